@@ -1,0 +1,33 @@
+// The desktop backend: a real SDL2 window, mouse and multi-touch as touches,
+// Escape / Backspace / the Android back key as the back key, SDL_mixer
+// audio, 40 frames per second by the director's animation interval.
+#pragma once
+
+#include <string>
+
+#include "eng/Director.h"
+
+namespace eng {
+
+struct DesktopOptions {
+    std::string title = "Brainvale";
+    int width = 540;   // window size in pixels; portrait
+    int height = 960;
+    std::string assetRoot;
+    std::string dataDir;  // empty: the user's data directory (XDG)
+    // Runs on the main thread once per frame before the director's frame
+    // (hosts use it to deliver their queued answers).
+    std::function<void()> perFrame;
+};
+
+// Opens the window and runs `app` until the window is closed. Minimising or
+// losing focus raises the background event, restoring or regaining it the
+// foreground event; resizing changes the frame size and refits the design
+// resolution. Returns the exit status: 1 (after one line on stderr that
+// names the headless mode) when no display can be opened.
+int runDesktop(Application& app, const DesktopOptions& opts);
+
+// $XDG_DATA_HOME/<app> or ~/.local/share/<app>, created if missing.
+std::string userDataDir(const std::string& appName);
+
+}  // namespace eng

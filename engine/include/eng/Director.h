@@ -1,0 +1,146 @@
+// The director: screen fitting, the running scene, the frame loop, and the
+// engine services. One per process (the platform's).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "eng/Input.h"
+#include "eng/Types.h"
+
+namespace eng {
+
+class AudioPlayer;
+class Node;
+class Platform;
+class Renderer;
+class Scene;
+class Scheduler;
+class Settings;
+class TextureCache;
+
+enum class FitPolicy {
+    FixedHeight,  // design height fills the screen height; visible width grows
+    FixedWidth,   // design width fills the screen width; visible height grows
+};
+
+// The drawing surface: a window on the desktop, a phone screen, or an
+// offscreen frame in headless runs.
+class View {
+public:
+    explicit View(std::string name, Size frameSizePx = {1080, 1920});
+    const std::string& getName() const { return name_; }
+    void setFrameSize(Size px);
+    Size getFrameSize() const { return frame_; }
+    void setDesignResolutionSize(float w, float h, FitPolicy policy);
+    Size getDesignResolutionSize() const { return design_; }
+    FitPolicy getFitPolicy() const { return policy_; }
+    // Visible area in design units (at least the design size on one axis).
+    Size getVisibleSize() const;
+    // Screen pixels per design unit.
+    float getScale() const;
+    // Screen pixels (origin top-left, y down) <-> world (design, y up).
+    Vec2 screenToWorld(Vec2 px) const;
+    Vec2 worldToScreen(Vec2 world) const;
+
+private:
+    std::string name_;
+    Size frame_;
+    Size design_{1080, 1920};
+    FitPolicy policy_ = FitPolicy::FixedWidth;
+};
+
+class Director {
+public:
+    static Director* getInstance();
+
+    // --- view and fitting -------------------------------------------
+    View* getView() const { return view_.get(); }
+    void setView(std::unique_ptr<View> v);
+    Size getWinSize() const;      // design resolution
+    Size getVisibleSize() const;  // design units
+    void setContentScaleFactor(float f) { contentScale_ = f; }
+    float getContentScaleFactor() const { return contentScale_; }
+
+    // --- frame loop -------------------------------------------------
+    void setAnimationInterval(double seconds) { interval_ = seconds; }
+    double getAnimationInterval() const { return interval_; }
+    // Stopped: no frames, no scheduled callbacks, no actions.
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // One frame: run posted main-thread tasks, apply a pending scene
+    // replacement (the old scene is released here, outside every handler),
+    // step schedules and actions by dt, draw if a renderer is given, then
+    // drain the autorelease pool. Does nothing while stopped.
+    void mainLoop(float dt, Renderer* renderer = nullptr);
+    std::uint64_t getFrameCount() const { return frames_; }
+
+    // --- scenes -----------------------------------------------------
+    void runWithScene(Scene* s);
+    // Replaces the running scene without transition at the start of the
+    // next frame. Touches in progress are cancelled.
+    void replaceScene(Scene* s);
+    Scene* getRunningScene() const { return running_; }
+
+    // --- services -----------------------------------------------------
+    EventDispatcher* getEventDispatcher() { return &events_; }
+    Scheduler* getScheduler() const { return scheduler_.get(); }
+    TextureCache* getTextureCache() const { return textures_.get(); }
+    // The platform: clock, audio, settings, file access, graphics loading.
+    Platform* getPlatform() const { return platform_; }
+    void setPlatform(Platform* p) { platform_ = p; }
+
+    // Wall-clock seconds since the Unix epoch (virtual in headless runs).
+    double now() const;
+
+    // Thread-safe: fn runs on the main thread at the start of the next frame.
+    void postToMainThread(std::function<void()> fn);
+
+    // Releases the running scene, the pending one, every listener,
+    // schedule, action and texture, and the autorelease pool; the view and
+    // the platform stay. For tests and for shutdown.
+    void reset();
+
+    ~Director();
+
+private:
+    Director();
+    void applyPendingScene();
+
+    std::unique_ptr<View> view_;
+    float contentScale_ = 1.f;
+    double interval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    std::uint64_t frames_ = 0;
+    Scene* running_ = nullptr;  // retained
+    Scene* next_ = nullptr;     // retained
+    EventDispatcher events_;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<TextureCache> textures_;
+    Platform* platform_ = nullptr;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
+};
+
+// The application delegate that backends drive.
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+// Asked for by initGLContextAttrs; recorded for the backend.
+struct GLContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisampling = 0;
+};
+void setGLContextAttrs(const GLContextAttrs& attrs);
+GLContextAttrs getGLContextAttrs();
+
+}  // namespace eng

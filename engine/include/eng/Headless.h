@@ -1,0 +1,70 @@
+// The headless backend: no window, a virtual clock that only the caller
+// moves, injected touches and keys, recorded audio, and software rendering
+// to PNG on request. Tests and the automation mode run on it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "eng/Director.h"
+#include "eng/Platform.h"
+#include "eng/Services.h"
+
+namespace eng {
+
+struct HeadlessOptions {
+    Size frameSize{1080, 1920};  // pixels
+    std::string assetRoot;       // empty: keep the current root
+    std::string dataDir;         // where the settings file lives; required
+    double startTime = 1767225600.0;  // virtual wall clock at start (2026-01-01)
+};
+
+class HeadlessHost : public Platform {
+public:
+    explicit HeadlessHost(HeadlessOptions opts);
+    // Resets the director (releases every scene, node and texture).
+    ~HeadlessHost() override;
+
+    // Installs the view, the platform and the settings file, then raises
+    // the launch events of `app` (GL attributes, launch finished).
+    bool launch(Application& app);
+    // Application events.
+    void enterBackground();
+    void enterForeground();
+
+    // Runs `frames` frames; each advances the virtual clock by the
+    // animation interval (even while the animation is stopped).
+    void step(int frames = 1);
+    // Runs as many frames as `seconds` takes (rounded to the nearest frame).
+    void advance(double seconds);
+    // Moves the virtual wall clock without running frames.
+    void setWallClock(double t) { clock_ = t; }
+
+    // Touches and keys, in world (design) units, y up. Each is dispatched
+    // at once; no frame runs.
+    void touchDown(int id, Vec2 world);
+    void touchMove(int id, Vec2 world);
+    void touchUp(int id, Vec2 world);
+    void touchCancel(int id, Vec2 world);
+    void keyBack();
+
+    // Renders the running scene at the frame size and writes a PNG.
+    bool screenshot(const std::string& pngPath);
+    RecordingAudio& recorder() { return audio_; }
+
+    // Platform
+    double wallClock() const override { return clock_; }
+    AudioPlayer& audio() override { return audio_; }
+    Graphics& graphics() override;
+    std::string dataDir() const override { return opts_.dataDir; }
+
+private:
+    HeadlessOptions opts_;
+    double clock_;
+    RecordingAudio audio_;
+    Application* app_ = nullptr;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,73 @@
+// Touch and key input.
+//
+// Touch locations are in world space: design units of the running scene,
+// y up (the fit has already been undone). Listeners are registered with a
+// node's scene-graph priority: the listener whose node is drawn on top is
+// asked first. A listener whose node is hidden (itself or an ancestor) or
+// not in the running scene gets nothing.
+//
+// One-by-one touch listeners: `began` returns true to claim the touch; only
+// the claiming listener receives moved / ended / cancelled for it. With
+// swallowing, a claimed touch is offered to no listener below.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "eng/Types.h"
+
+namespace eng {
+
+class Node;
+
+struct Touch {
+    int id = 0;
+    Vec2 location;       // world space now
+    Vec2 startLocation;  // world space where it began
+    Vec2 previousLocation;
+    Vec2 getLocation() const { return location; }
+    int getId() const { return id; }
+};
+
+enum class KeyCode { Back, Escape, Backspace, Other };
+
+using ListenerId = std::uint64_t;
+
+struct TouchHandlers {
+    std::function<bool(Touch&)> began;
+    std::function<void(Touch&)> moved;
+    std::function<void(Touch&)> ended;
+    std::function<void(Touch&)> cancelled;
+    bool swallow = true;
+};
+
+class EventDispatcher {
+public:
+    // The listener lives until removed, or until `owner` is cleaned up.
+    ListenerId addTouchListener(Node* owner, TouchHandlers handlers);
+    // Called on key release.
+    ListenerId addKeyListener(Node* owner, std::function<void(KeyCode)> released);
+    void removeListener(ListenerId id);
+    void removeListenersFor(Node* owner);
+    std::size_t listenerCount() const;
+
+    // Entry points for backends. Positions are world (design) space.
+    void touchBegan(int id, Vec2 world);
+    void touchMoved(int id, Vec2 world);
+    void touchEnded(int id, Vec2 world);
+    void touchCancelled(int id, Vec2 world);
+    void keyReleased(KeyCode key);
+    // Cancels every touch in progress (scene change, app to background).
+    void cancelAllTouches();
+
+    struct Impl;
+    EventDispatcher();
+    ~EventDispatcher();
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+
+private:
+    Impl* impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+// What a backend provides to the engine core: clock, audio, image and text
+// loading, and drawing. The core never includes a backend's headers.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "eng/Node.h"
+#include "eng/Services.h"
+#include "eng/Types.h"
+
+namespace eng {
+
+struct TextStyle {
+    std::string fontPath;  // full path (already resolved)
+    float size = 12.f;
+    Color4 color{255, 255, 255, 255};
+    Color4 outlineColor{0, 0, 0, 255};
+    int outlineWidth = 0;
+    bool bold = false;
+    TextHAlign hAlign = TextHAlign::Left;
+    float wrapWidth = 0.f;  // 0 = no wrapping
+};
+
+// Loads pixels. Implementations return null on failure; the core then
+// logs and uses a placeholder.
+class Graphics {
+public:
+    virtual ~Graphics() = default;
+    virtual std::unique_ptr<TextureData> loadImage(const std::string& fullPath) = 0;
+    virtual std::unique_ptr<TextureData> makeSolid(int w, int h, Color4 c) = 0;
+    // Size of the text as rasterText would draw it, in pixels.
+    virtual Size measureText(const std::string& text, const TextStyle& style) = 0;
+    virtual std::unique_ptr<TextureData> rasterText(const std::string& text,
+                                                    const TextStyle& style) = 0;
+    // False when the font cannot be loaded (the label then draws nothing
+    // but keeps an estimated size).
+    virtual bool fontUsable(const std::string& fullPath) = 0;
+};
+
+// Draws one frame. World space is design units (y up); the renderer owns
+// the mapping to screen pixels through the view's fit.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual void beginFrame() = 0;
+    // The texture's pixel rectangle mapped by `toWorld` (node space, with
+    // the image's lower-left at (0, 0)), modulated by colour and opacity.
+    virtual void drawTexture(TextureData& tex, const Affine& toWorld, Color3 color,
+                             uint8_t opacity) = 0;
+    virtual void fillRect(const Affine& toWorld, Size size, Color4 color, uint8_t opacity) = 0;
+    // Clip to a world-space rectangle (axis-aligned) until popClip.
+    virtual void pushClip(const Rect& world) = 0;
+    virtual void popClip() = 0;
+    virtual void endFrame() = 0;
+
+    // Draws the director's running scene (visits the tree).
+    void drawScene(Scene* scene);
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+    virtual double wallClock() const = 0;
+    virtual AudioPlayer& audio() = 0;
+    virtual Graphics& graphics() = 0;
+    // The folder where the settings file lives (created if missing).
+    virtual std::string dataDir() const = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,163 @@
+// Engine services: textures, the settings store, audio, assets and the log.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "eng/Ref.h"
+#include "eng/Types.h"
+
+namespace eng {
+
+// --- log -----------------------------------------------------------------
+
+// printf-style; one line per call (a trailing newline is added).
+void log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Where log lines go (default: stderr). Tests capture them here.
+using LogSink = std::function<void(const std::string& line)>;
+void setLogSink(LogSink sink);  // empty = default
+
+// --- assets ----------------------------------------------------------------
+
+// Every asset path is relative to one root. Paths that are absolute or
+// contain a ".." component are refused (one log line) and never opened.
+class Assets {
+public:
+    static void setRoot(const std::string& dir);
+    static const std::string& getRoot();
+    // Full path of an asset, or nothing when the path is refused.
+    static std::optional<std::string> resolve(const std::string& relPath);
+    static bool exists(const std::string& relPath);
+};
+
+// --- textures ---------------------------------------------------------------
+
+// Backend-owned pixel data (decoded image, rasterised text).
+class TextureData {
+public:
+    virtual ~TextureData() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+};
+
+class Texture : public Ref {
+public:
+    Texture(std::unique_ptr<TextureData> data, std::string key, bool placeholder);
+    int getPixelsWide() const { return data_ ? data_->width() : 0; }
+    int getPixelsHigh() const { return data_ ? data_->height() : 0; }
+    Size getContentSize() const;
+    TextureData* getData() const { return data_.get(); }
+    const std::string& getKey() const { return key_; }
+    bool isPlaceholder() const { return placeholder_; }
+    static std::size_t liveCount();
+
+protected:
+    ~Texture() override;
+
+private:
+    std::unique_ptr<TextureData> data_;
+    std::string key_;
+    bool placeholder_;
+};
+
+// One texture per asset path, shared by every sprite that shows it.
+class TextureCache {
+public:
+    // Loads on first use; a missing or unreadable image logs one line with
+    // the path and gives a magenta placeholder (cached like any texture).
+    Texture* addImage(const std::string& relPath);
+    Texture* getTextureForKey(const std::string& relPath) const;
+    // Releases every cached texture that no node uses any more.
+    void removeUnusedTextures();
+    void removeAllTextures();
+    std::size_t size() const { return cache_.size(); }
+    ~TextureCache();
+
+private:
+    std::map<std::string, Texture*> cache_;  // retained
+};
+
+// --- settings -----------------------------------------------------------------
+
+// A key-value store of bools, ints and doubles kept in one file. Writes go
+// to memory; flush() writes the file crash-safely (temporary file, fsync,
+// rename). A torn, truncated or garbage file never crashes: loading falls
+// back to the last good copy or to empty, with one log line.
+class Settings {
+public:
+    static Settings* getInstance();
+    // Where the file lives; loads it. Called by the backend at start.
+    void open(const std::string& filePath);
+    const std::string& getFilePath() const { return path_; }
+
+    bool getBoolForKey(const std::string& key, bool defaultValue) const;
+    int getIntegerForKey(const std::string& key, int defaultValue) const;
+    double getDoubleForKey(const std::string& key, double defaultValue) const;
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setDoubleForKey(const std::string& key, double value);
+    void flush();
+    std::uint64_t flushCount() const { return flushes_; }
+
+    struct Value {
+        enum class Type { Bool, Int, Double } type = Type::Int;
+        bool b = false;
+        int i = 0;
+        double d = 0.0;
+    };
+    const std::map<std::string, Value>& all() const { return values_; }
+    // Forgets everything in memory (not on disk). For tests.
+    void clear();
+
+    // The file format, exposed for tests and fuzzing.
+    static std::string serialize(const std::map<std::string, Value>& values);
+    // Nothing when the text is not one whole, valid file.
+    static std::optional<std::map<std::string, Value>> parse(const std::string& text);
+
+private:
+    std::string path_;
+    std::map<std::string, Value> values_;
+    std::uint64_t flushes_ = 0;
+};
+
+// --- audio ------------------------------------------------------------------
+
+class AudioPlayer {
+public:
+    virtual ~AudioPlayer() = default;
+    virtual void playBackgroundMusic(const std::string& relPath, bool loop) = 0;
+    // Stops the music; releaseData false keeps it loaded.
+    virtual void stopBackgroundMusic(bool releaseData = false) = 0;
+    virtual bool isBackgroundMusicPlaying() const = 0;
+    // Returns an effect id (0 when nothing plays).
+    virtual unsigned playEffect(const std::string& relPath, bool loop = false, float pitch = 1.f,
+                                float pan = 0.f, float gain = 1.f) = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+// Records every request as a line: "music raw/x.mp3", "effect raw/y.mp3",
+// "stopMusic", "stopEffects".
+class RecordingAudio : public AudioPlayer {
+public:
+    void playBackgroundMusic(const std::string& relPath, bool loop) override;
+    void stopBackgroundMusic(bool releaseData = false) override;
+    bool isBackgroundMusicPlaying() const override { return playing_; }
+    unsigned playEffect(const std::string& relPath, bool loop, float pitch, float pan,
+                        float gain) override;
+    void stopAllEffects() override;
+    const std::vector<std::string>& requests() const { return log_; }
+    void clear() { log_.clear(); }
+
+private:
+    std::vector<std::string> log_;
+    bool playing_ = false;
+    unsigned nextId_ = 1;
+};
+
+}  // namespace eng

@@ -1,0 +1,27 @@
+// The application delegate: screen fitting, state loading, first scene,
+// and the background / foreground events.
+#pragma once
+
+#include "eng/Engine.h"
+
+class AppDelegate : public eng::Application {
+public:
+    AppDelegate();
+    ~AppDelegate() override;
+
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Shift that centres the 1080 x 1920 canvas in the visible area; set by
+    // the launch step, applied to every scene's layer.
+    static eng::Vec2 screenOffset;
+    // The fit of a frame size: policy and offset (the launch step's rule).
+    struct Fit {
+        eng::FitPolicy policy;
+        eng::Vec2 offset;
+        eng::Size visible;
+    };
+    static Fit fitFor(eng::Size framePx);
+};

@@ -1,0 +1,59 @@
+// The game's state, its persistence, the layout factories and the level
+// router. Static members only: there is one game per process.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "eng/Engine.h"
+
+class ControlData {
+public:
+    ControlData() = delete;
+
+    // --- state --------------------------------------------------------
+    static int varLevel;      // highest level unlocked, 1..31
+    static int varLevelPlay;  // level being played (next level after a win)
+    static int varJewel;      // coin balance
+    static bool isJewelUpdate;  // coin labels must be redrawn
+    static int inShopItemBuy;   // pack of the last purchase request
+    static const int arrShopJewelReceive[5];
+    static const char* const arrAlphabet[26];
+    static double mTimeAds;  // wall-clock time of the last gift claim
+
+    // --- persistence ------------------------------------------------------
+    static void loadDataForGames();
+    static void saveLevel(int level);
+    static void saveJewel();
+    static void getAudio();
+    static void saveAudio();
+    static void setIsHints(int level);
+    static bool getIsHints(int level);
+    static void setBonusLevel(int level);
+    static bool getBonusLevel(int level);
+    static void setTimeAds();
+    static void setCoinsAds(int coins);
+    static int getCoinsAds();
+    static void setIsRate(bool rated);
+    static bool getIsRate();
+
+    // --- router -----------------------------------------------------------
+    static void sendLevel(int level);
+
+    // --- layout factories ---------------------------------------------------
+    using ButtonCallback = std::function<void(eng::MenuItem*)>;
+    static void createSprite(eng::Node* parent, eng::Sprite** out, std::string path, eng::Vec2 pos,
+                             int z);
+    static void createSprite(eng::Node* parent, std::string path, eng::Vec2 pos, int z);
+    static void createSprite(eng::Node* parent, std::string path, int scale, eng::Vec2 pos, int z);
+    static void createFontsTTF(eng::Node* parent, std::string text, std::string font, int size,
+                               eng::Vec2 pos, int z);
+    static void createFontsTTF(eng::Node* parent, eng::Label** out, int size, eng::Vec2 anchor,
+                               eng::Vec2 pos, int z);
+    static void createButton(eng::Menu* menu, std::string path, eng::Vec2 pos, int tag,
+                             ButtonCallback cb);
+    static void createButton(eng::Menu* menu, eng::MenuItem** out, std::string path, eng::Vec2 pos,
+                             int tag, ButtonCallback cb);
+
+    static constexpr const char* kFont = "fonts/fonts_games.TTF";
+};

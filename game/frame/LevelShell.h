@@ -1,0 +1,31 @@
+// The shell around every level: the common build step, update tick, back
+// key, the touch begin of the levels played with menu buttons, and the win
+// sequence.
+#pragma once
+
+#include "frame/SceneFrame.h"
+
+class LayerHeader;
+
+class LevelShell : public SceneFrame {
+public:
+    bool isDone = false;            // the puzzle is finished
+    LayerHeader* header = nullptr;  // owned by the scene graph
+
+    // The win sequence: pass sound, level and header locked, varLevelPlay
+    // advanced, and one second later the level complete screen.
+    void sendNextLevel();
+
+protected:
+    // isBusy on, isDone off, header, initPuzzle, texture purge, afterBuild,
+    // isBusy off.
+    void initStartXX() final;
+    // The level's own build function (initGame, initGames or initGamePlay).
+    virtual void initPuzzle() = 0;
+    // Between the texture purge and opening the gate (level 7's banner).
+    virtual void afterBuild() {}
+
+    void updateTick(float dt) override;                  // header's updateSchedule
+    void onKeyReleased(eng::KeyCode key) override;       // header's buttonBack
+    bool onTouchBegan(eng::Touch& t) override;           // header's buttonTouch
+};

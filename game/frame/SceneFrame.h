@@ -1,0 +1,62 @@
+// The frame every screen and level is built on: a layer wrapped in its own
+// scene, built 0.5 s after creation, then ticking ten times a second and
+// taking the back key and touches.
+#pragma once
+
+#include <new>
+
+#include "app/AppDelegate.h"
+#include "eng/Engine.h"
+
+class SceneFrame : public eng::Layer {
+public:
+    bool isBusy = false;  // input gate: building, or leaving
+
+    // The class name ("SceneHome", "S001", ...), for state dumps.
+    virtual const char* className() const = 0;
+
+protected:
+    SceneFrame() = default;
+    bool init() override;  // schedules the deferred build under "init"
+
+    virtual void initStartXX() = 0;
+    virtual void updateTick(float /*dt*/) {}
+    virtual void onKeyReleased(eng::KeyCode /*key*/) {}
+    virtual bool onTouchBegan(eng::Touch& /*t*/) { return false; }
+    virtual void onTouchMoved(eng::Touch& /*t*/) {}
+    virtual void onTouchEnded(eng::Touch& /*t*/) {}
+    // A cancelled claimed touch. Levels that drag end the drag here.
+    virtual void onTouchCancelled(eng::Touch& /*t*/) {}
+
+    // Has the texture cache release the textures no node uses any more.
+    static void purgeUnusedTextures();
+
+private:
+    void deferredBuild();
+};
+
+// createScene / create for a frame class T (Base is SceneFrame or a class
+// derived from it, such as LevelShell).
+template <class T, class Base = SceneFrame>
+class FrameOf : public Base {
+public:
+    static T* create() {
+        T* layer = new (std::nothrow) T();
+        if (!layer) return nullptr;
+        if (!layer->init()) {
+            layer->release();
+            return nullptr;
+        }
+        layer->autorelease();
+        return layer;
+    }
+    static eng::Scene* createScene() {
+        eng::Scene* scene = eng::Scene::create();
+        T* layer = create();
+        if (layer) {
+            layer->setPosition(AppDelegate::screenOffset);
+            scene->addChild(layer);
+        }
+        return scene;
+    }
+};
