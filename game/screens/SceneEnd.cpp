@@ -1,11 +1,120 @@
 #include "screens/SceneEnd.h"
 
-#include "core/ControlData.h"
+#include <cstdio>
+#include <cstdlib>
 
-// Placeholder until the screen is built: the backdrop only.
+#include "core/ControlAudio.h"
+#include "core/ControlData.h"
+#include "core/TradeHelper.h"
+#include "screens/SceneHome.h"
+#include "screens/SceneRate.h"
+
+namespace {
+constexpr float kBoxStep = 0.025f;
+constexpr int kBoxOpenStep = 16;
+constexpr int kBoxLastStep = 17;
+}  // namespace
+
+// varLevelPlay already names the level after the one just completed.
 void SceneEnd::initStartXX() {
     isBusy = true;
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
+    indexBoxAni = 0;
+    timeBoxAni = 0.f;
+    ControlData::createSprite(this, &spriteBox, "end/end_box0.png", eng::Vec2(472, 800), 0);
+    spriteBox->setScale(1.7f);
+    if (ControlData::varLevelPlay % 5 == 0)
+        TradeHelper::sendAnalysisData(ControlData::varLevelPlay);
+    if (ControlData::varLevel <= 4) TradeHelper::showBanner(false);
     purgeUnusedTextures();
     isBusy = false;
+}
+
+void SceneEnd::updateTick(float dt) {
+    if (isBusy) return;
+    updateBoxAni(dt);
+}
+
+void SceneEnd::onKeyReleased(eng::KeyCode /*key*/) {
+    if (isBusy) return;
+    buttonHome(nullptr);
+}
+
+// One step per call: the box shakes (box1, box0, box2, box0, four times)
+// and opens on step 16.
+void SceneEnd::updateBoxAni(float dt) {
+    if (indexBoxAni > kBoxLastStep) return;
+    timeBoxAni += dt;
+    if (timeBoxAni <= kBoxStep) return;
+    const int n = indexBoxAni;
+    indexBoxAni = n + 1;
+    timeBoxAni -= kBoxStep;
+    if (n == kBoxOpenStep) {
+        spriteBox->setTexture("end/end_box3.png");
+        showBoxBonus();
+    } else if (n < kBoxOpenStep) {
+        if (n % 2 == 1)
+            spriteBox->setTexture("end/end_box0.png");
+        else if (n % 4 == 0)
+            spriteBox->setTexture("end/end_box1.png");
+        else
+            spriteBox->setTexture("end/end_box2.png");
+    }
+}
+
+void SceneEnd::showBoxBonus() {
+    const int key = ControlData::varLevelPlay;
+    if (ControlData::getBonusLevel(key)) {
+        ControlAudio::runSoundOpendoorCoins();
+        ControlData::setBonusLevel(key);
+        ControlData::varJewel += 10;
+        ControlData::saveJewel();
+
+        eng::Sprite* light = nullptr;
+        ControlData::createSprite(this, &light, "end/end_light.png", eng::Vec2(540, 1200), 3);
+        light->runAction(eng::RepeatForever::create(eng::RotateBy::create(0.5f, 90.f)));
+        ControlData::createSprite(this, "end/end_spotslight.png", eng::Vec2(540, 1200), 3);
+        ControlData::createSprite(this, "end/end_coinreward.png", eng::Vec2(540, 1200), 3);
+
+        eng::Label* reward = nullptr;
+        ControlData::createFontsTTF(this, &reward, 140, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 1160),
+                                    4);
+        reward->setString("+10");
+        reward->setTextColor(eng::Color4{255, 255, 255, 255});
+        reward->enableOutline(eng::Color4{0, 0, 0, 255}, 4);
+    } else {
+        ControlAudio::runSoundOpendoor();
+    }
+
+    char picture[32];
+    std::snprintf(picture, sizeof picture, "end/end_e%ld.png", lrand48() % 3);
+    ControlData::createSprite(this, picture, eng::Vec2(540, 1600), 3);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu);
+    ControlData::createButton(menu, "end/end_btn_home.png", eng::Vec2(340, 600), 10,
+                              [this](eng::MenuItem* it) { buttonHome(it); });
+    ControlData::createButton(menu, "end/end_btn_next.png", eng::Vec2(740, 600), 10,
+                              [this](eng::MenuItem* it) { buttonNext(it); });
+}
+
+void SceneEnd::buttonHome(eng::MenuItem* /*item*/) {
+    if (isBusy) return;
+    ControlAudio::runSoundButton();
+    if (ControlData::varLevelPlay >= 3) TradeHelper::showIntertitial();
+    isBusy = true;
+    eng::Director::getInstance()->replaceScene(SceneHome::createScene());
+}
+
+void SceneEnd::buttonNext(eng::MenuItem* /*item*/) {
+    if (isBusy) return;
+    ControlAudio::runSoundButton();
+    if (ControlData::varLevelPlay >= 3) TradeHelper::showIntertitial();
+    isBusy = true;
+    // Every third level, until the player has rated, the rate dialog comes
+    // first and routes on by itself.
+    if (ControlData::varLevelPlay % 3 != 0 || ControlData::getIsRate())
+        ControlData::sendLevel(ControlData::varLevelPlay);
+    else
+        eng::Director::getInstance()->replaceScene(SceneRate::createScene());
 }

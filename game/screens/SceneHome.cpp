@@ -1,11 +1,156 @@
 #include "screens/SceneHome.h"
 
-#include "core/ControlData.h"
+#include <string>
 
-// Placeholder until the screen is built: the backdrop only.
+#include "core/ControlAudio.h"
+#include "core/ControlData.h"
+#include "core/TradeHelper.h"
+#include "screens/SceneShop.h"
+
+namespace {
+constexpr eng::Color4 kBlack{0, 0, 0, 255};
+}
+
 void SceneHome::initStartXX() {
+    isSettingOpen = false;
     isBusy = true;
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
+
+    ControlData::createSprite(this, "menu/menu_bg.jpg", 2, eng::Vec2(540, 960), 3);
+    ControlData::createSprite(this, "menu/menu_title.png", eng::Vec2(540, 1480), 3);
+    ControlData::createSprite(this, "header/bh_bgcoins.png", eng::Vec2(740, 1800), 3);
+    ControlData::createSprite(this, "header/bh_ic_coins.png", eng::Vec2(540, 1800), 3);
+    ControlData::createFontsTTF(this, &labelJewel, 60, eng::Vec2(0, 0.5f), eng::Vec2(600, 1800), 3);
+    labelJewel->setTextColor(kBlack);
+    labelJewel->setString(std::to_string(ControlData::varJewel));
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 3);
+    ControlData::createButton(menu, "menu/menu_play.png", eng::Vec2(540, 620), 0,
+                              [this](eng::MenuItem* it) { buttonPlay(it); });
+    ControlData::createButton(menu, "menu/menu_setting.png", eng::Vec2(100, 1800), 0,
+                              [this](eng::MenuItem* it) { buttonSetting(it); });
+    ControlData::createButton(menu, "header/bh_add_coins.png", eng::Vec2(940, 1800), 25,
+                              [this](eng::MenuItem* it) { buttonAddCoins(it); });
+
+    // Switches changed in a level's pause menu or on the panel are kept now.
+    ControlData::saveAudio();
     purgeUnusedTextures();
+    ControlAudio::runMusicMenu();
+    if (ControlData::varLevel <= 4) TradeHelper::showBanner(false);
     isBusy = false;
+}
+
+void SceneHome::updateTick(float /*dt*/) {
+    if (isBusy) return;
+    updateFontsJewels();
+}
+
+void SceneHome::updateFontsJewels() {
+    if (!ControlData::isJewelUpdate) return;
+    ControlData::isJewelUpdate = false;
+    labelJewel->setString(std::to_string(ControlData::varJewel));
+}
+
+bool SceneHome::onTouchBegan(eng::Touch& /*t*/) {
+    if (isSettingOpen && !isBusy) closeSetting();
+    return false;
+}
+
+void SceneHome::buttonPlay(eng::MenuItem* /*item*/) {
+    if (isBusy) return;
+    ControlAudio::runSoundButton();
+    isBusy = true;
+    SceneShop::isSceneMenu = false;
+    // The highest unlocked level, not the last one played.
+    ControlData::sendLevel(ControlData::varLevel);
+}
+
+void SceneHome::buttonAddCoins(eng::MenuItem* /*item*/) {
+    if (isBusy) return;
+    ControlAudio::runSoundButton();
+    isBusy = true;
+    eng::Director::getInstance()->replaceScene(SceneShop::createScene());
+}
+
+void SceneHome::buttonSetting(eng::MenuItem* /*item*/) {
+    if (isBusy) return;
+    ControlAudio::runSoundButton();
+    initSetting();
+}
+
+void SceneHome::initSetting() {
+    if (isBusy || isSettingOpen) return;
+    isSettingOpen = true;
+    layerSetting = eng::ColorLayer::create(eng::Color4{0, 0, 0, 160}, 1080, 1920);
+    layerSetting->setPosition(eng::Vec2(0, 0));
+    addChild(layerSetting, 10);
+
+    ControlData::createSprite(layerSetting, "img/img_dialog.png", eng::Vec2(540, 860), 0);
+    eng::Label* title = nullptr;
+    ControlData::createFontsTTF(layerSetting, &title, 100, eng::Vec2(0.5f, 0.5f),
+                                eng::Vec2(540, 1120), 5);
+    title->setString("Setting");
+    title->setTextColor(kBlack);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    layerSetting->addChild(menu, 0);
+    ControlData::createButton(menu, "img/img_btn_aon.png", eng::Vec2(400, 920), 0,
+                              [this](eng::MenuItem* it) { buttonMusic(it); });
+    ControlData::createButton(menu, "img/img_btn_aon.png", eng::Vec2(680, 920), 0,
+                              [this](eng::MenuItem* it) { buttonSound(it); });
+    ControlData::createButton(menu, "img/img_btn_review.png", eng::Vec2(540, 700), 0,
+                              [this](eng::MenuItem* it) { buttonRate(it); });
+    ControlData::createButton(menu, "img/img_btn_cancel.png", eng::Vec2(1000, 1180), 0,
+                              [this](eng::MenuItem* it) { buttonCloseSetting(it); });
+
+    ControlData::createSprite(layerSetting, &spriteMusic, "img/img_btn_mon.png",
+                              eng::Vec2(400, 920), 4);
+    ControlData::createSprite(layerSetting, &spriteSound, "img/img_btn_aon.png",
+                              eng::Vec2(680, 920), 4);
+    loadIconSound();
+    loadIconMusic();
+}
+
+void SceneHome::loadIconMusic() {
+    if (!spriteMusic) return;
+    spriteMusic->setTexture(ControlAudio::isMusic ? "img/img_btn_mon.png" : "img/img_btn_moff.png");
+}
+
+void SceneHome::loadIconSound() {
+    if (!spriteSound) return;
+    spriteSound->setTexture(ControlAudio::isSound ? "img/img_btn_aon.png" : "img/img_btn_aoff.png");
+}
+
+// No click on either switch; stored only when the home screen is next built.
+void SceneHome::buttonMusic(eng::MenuItem* /*item*/) {
+    ControlAudio::isMusic = !ControlAudio::isMusic;
+    loadIconMusic();
+    ControlAudio::stopBackGround();
+    ControlAudio::runMusicMenu();
+}
+
+void SceneHome::buttonSound(eng::MenuItem* /*item*/) {
+    ControlAudio::isSound = !ControlAudio::isSound;
+    loadIconSound();
+}
+
+// Opens the store page only; being rated is recorded by the rate dialog.
+void SceneHome::buttonRate(eng::MenuItem* /*item*/) {
+    TradeHelper::showRate();
+    ControlAudio::runSoundButton();
+}
+
+void SceneHome::buttonCloseSetting(eng::MenuItem* /*item*/) {
+    closeSetting();
+}
+
+void SceneHome::closeSetting() {
+    ControlAudio::runSoundButton();
+    isSettingOpen = false;
+    if (layerSetting) layerSetting->removeFromParentAndCleanup(true);
+    layerSetting = nullptr;
+    spriteMusic = nullptr;
+    spriteSound = nullptr;
 }

@@ -9,10 +9,27 @@ public:
 
     eng::Label* labelJewel = nullptr;
     bool isSettingOpen = false;
-    eng::ColorLayer* layerSetting = nullptr;
-    eng::Sprite* spriteMusic = nullptr;
+    eng::ColorLayer* layerSetting = nullptr;  // null while the panel is closed
+    eng::Sprite* spriteMusic = nullptr;       // valid while the panel exists
     eng::Sprite* spriteSound = nullptr;
+
+    void buttonPlay(eng::MenuItem* item);
+    void buttonSetting(eng::MenuItem* item);
+    void buttonAddCoins(eng::MenuItem* item);
+    void initSetting();
+    void buttonCloseSetting(eng::MenuItem* item);
+    void buttonMusic(eng::MenuItem* item);
+    void buttonSound(eng::MenuItem* item);
+    void buttonRate(eng::MenuItem* item);
+    void loadIconMusic();
+    void loadIconSound();
+    void updateFontsJewels();
 
 protected:
     void initStartXX() override;
+    void updateTick(float dt) override;
+    bool onTouchBegan(eng::Touch& t) override;
+
+private:
+    void closeSetting();
 };

@@ -1,12 +1,103 @@
 #include "screens/SceneShop.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "core/TradeHelper.h"
+#include "screens/SceneHome.h"
 
-// Placeholder until the screen is built: the backdrop only.
+bool SceneShop::isSceneMenu = true;
+
+namespace {
+constexpr eng::Color4 kBlack{0, 0, 0, 255};
+
+struct Row {
+    float y;
+    const char* tab;
+    const char* plate;
+    const char* icon;
+    const char* coins;
+    const char* price;
+};
+// Row 0 is the free video, rows 1..4 the coin packs of the same number.
+constexpr Row kRows[5] = {
+    {1460, "shop/shop_tab1.png", "shop/shop_bg_buy0.png", "shop/shop_p_free.png", "35", "WATCH"},
+    {1240, "shop/shop_tab2.png", "shop/shop_bg_buy0.png", "shop/shop_p0.png", "460", "1.99$"},
+    {1020, "shop/shop_tab2.png", "shop/shop_bg_buy1.png", "shop/shop_p1.png", "1175+", "4.99$"},
+    {800, "shop/shop_tab2.png", "shop/shop_bg_buy1.png", "shop/shop_p2.png", "2400+", "9.99$"},
+    {580, "shop/shop_tab2.png", "shop/shop_bg_buy1.png", "shop/shop_p3.png", "5000+", "19.99$"},
+};
+
+eng::Label* addLabel(eng::Node* parent, const char* text, int size, eng::Vec2 anchor, eng::Vec2 pos,
+                     int z) {
+    eng::Label* label = nullptr;
+    ControlData::createFontsTTF(parent, &label, size, anchor, pos, z);
+    label->setString(text);
+    return label;
+}
+}  // namespace
+
 void SceneShop::initStartXX() {
     isBusy = true;
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
+    layerShop = eng::ColorLayer::create(eng::Color4{0, 0, 0, 160}, 1080, 1920);
+    layerShop->setPosition(eng::Vec2(0, 0));
+    addChild(layerShop, 0);
+
+    ControlData::createSprite(layerShop, "shop/shop_popup.png", eng::Vec2(540, 960), 0);
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    layerShop->addChild(menu, 1);
+    ControlData::createButton(menu, "img/img_btn_cancel.png", eng::Vec2(988, 1708), 0,
+                              [this](eng::MenuItem* it) { buttonClose(it); });
+    for (int i = 0; i < 5; ++i)
+        ControlData::createButton(menu, kRows[i].tab, eng::Vec2(540, kRows[i].y), i,
+                                  [this](eng::MenuItem* it) { buttonShop(it); });
+
+    addLabel(layerShop, "SHOP", 100, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 1668), 4)
+        ->setTextColor(kBlack);
+    for (const Row& r : kRows)
+        ControlData::createSprite(layerShop, r.plate, eng::Vec2(820, r.y), 3);
+    for (const Row& r : kRows)
+        addLabel(layerShop, r.price, 60, eng::Vec2(0.5f, 0.5f), eng::Vec2(820, r.y), 4)
+            ->setTextColor(kBlack);
+    ControlData::createSprite(layerShop, kRows[0].icon, eng::Vec2(240, kRows[0].y), 3);
+    ControlData::createSprite(layerShop, "shop/shop_icfree.png", eng::Vec2(160, kRows[0].y), 3);
+    for (int i = 1; i < 5; ++i)
+        ControlData::createSprite(layerShop, kRows[i].icon, eng::Vec2(240, kRows[i].y), 3);
+    addLabel(layerShop, kRows[0].coins, 80, eng::Vec2(0, 0.5f), eng::Vec2(340, kRows[0].y), 4);
+    for (int i = 1; i < 5; ++i)
+        addLabel(layerShop, kRows[i].coins, 60, eng::Vec2(0, 0.5f), eng::Vec2(380, kRows[i].y), 4);
+    ControlData::createSprite(layerShop, "shop/shop_video_ic.png", eng::Vec2(580, kRows[0].y), 3);
+
     purgeUnusedTextures();
     isBusy = false;
 }
-bool SceneShop::isSceneMenu = true;
+
+// No click: the host's video or store takes over.
+void SceneShop::buttonShop(eng::MenuItem* item) {
+    if (isBusy) return;
+    const int tag = item->getTag();
+    if (tag == 0)
+        TradeHelper::showRewardsVideos();
+    else
+        TradeHelper::showBuyItem(tag);
+}
+
+// Works even while isBusy is set, so the shop can always be left.
+void SceneShop::buttonClose(eng::MenuItem* /*item*/) {
+    isBusy = true;
+    ControlAudio::runSoundButton();
+    if (isSceneMenu)
+        eng::Director::getInstance()->replaceScene(SceneHome::createScene());
+    else
+        ControlData::sendLevel(ControlData::varLevelPlay);
+}
+
+void SceneShop::onKeyReleased(eng::KeyCode /*key*/) {
+    if (isBusy) return;
+    buttonClose(nullptr);
+}
+
+bool SceneShop::onTouchBegan(eng::Touch& /*t*/) {
+    return false;
+}

@@ -10,6 +10,15 @@ public:
     // Where the close button leads: true = home, false = level varLevelPlay.
     static bool isSceneMenu;
 
+    eng::ColorLayer* layerShop = nullptr;
+
+    void buttonShop(eng::MenuItem* item);
+    void buttonClose(eng::MenuItem* item);
+
 protected:
     void initStartXX() override;
+    void onKeyReleased(eng::KeyCode key) override;
+    // A touch outside every button: nothing happens, and the rows and the
+    // back key keep working.
+    bool onTouchBegan(eng::Touch& t) override;
 };
