@@ -1,9 +1,69 @@
 #include "levels/S001.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/LayerHeader.h"
 
-// Not built yet: the level backdrop only.
-void S001::initGames() {
+void S001::initGame() {
+    varTouchId = -1;
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
     ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "1/1_lock_ic.png", eng::Vec2(860, 960), 1);
+    ControlData::createSprite(this, &spriteSwipe, "1/1_boxswipe.png", eng::Vec2(540, 800), 3);
+    ControlData::createSprite(this, &spriteBlock, "1/1_block.png", eng::Vec2(kStartX, 800), 3);
+}
+
+bool S001::onTouchBegan(eng::Touch& t) {
+    if (isBusy || header->isBusy) return false;
+    header->buttonTouch();
+    eng::Vec2 p = convertToNodeSpace(t.getLocation());
+    // One finger drags; a second one is ignored.
+    if (varTouchId != -1) return false;
+    if (!spriteBlock->getBoundingBox().containsPoint(p)) return false;
+    varTouchId = t.getId();
+    ControlAudio::runSoundButtonNumber();
+    return true;
+}
+
+void S001::onTouchMoved(eng::Touch& t) {
+    if (t.getId() != varTouchId) return;
+    eng::Vec2 p = convertToNodeSpace(t.getLocation());
+    if (!onBar(p)) return;
+    float x = p.x;
+    if (x > kWinX) {
+        varTouchId = -1;
+        x = kWinX;
+        isDone = true;
+        sendNextLevel();
+    } else if (x < kStartX) {
+        x = kStartX;
+    }
+    spriteBlock->setPositionX(x);
+}
+
+void S001::onTouchEnded(eng::Touch& t) {
+    if (t.getId() != varTouchId) return;
+    varTouchId = -1;
+    eng::Vec2 p = convertToNodeSpace(t.getLocation());
+    if (!onBar(p)) return;  // released off the bar: the knob stays put
+    float x = p.x;
+    if (x > kReleaseMaxX) {
+        x = kReleaseMaxX;
+    } else if (x < kReleaseMinX) {
+        x = kReleaseMinX;
+    }
+    spriteBlock->setPositionX(x);
+    if (x >= kWinX) sendNextLevel();
+}
+
+// A cancelled drag lets go of the knob where the last move left it, so the
+// next touch can grab it again; it never wins.
+void S001::onTouchCancelled(eng::Touch& t) {
+    if (t.getId() != varTouchId) return;
+    varTouchId = -1;
+}
+
+void S001::sendNextLevel() {
+    isDone = true;
+    LevelShell::sendNextLevel();
 }
