@@ -1,0 +1,95 @@
+#!/usr/bin/python3
+"""Makes every picture, the font and the sounds of the game under assets/.
+
+    tools/assets/generate.py [--out assets] [--sheet build/contact_sheet.png]
+                             [--only PREFIX] [--no-sounds]
+
+Deterministic and offline. Needs Debian's python3-cairo, python3-pil,
+fonts-comfortaa, sox and lame.
+"""
+
+import argparse
+import os
+import shutil
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from PIL import Image, ImageDraw, ImageFont  # noqa: E402
+
+import levels  # noqa: E402
+import meta  # noqa: E402
+import sounds  # noqa: E402
+
+FONT_SRC = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
+FONT_LICENCE = "/usr/share/doc/fonts-comfortaa/copyright"
+
+
+def save(img, path):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    if path.endswith(".jpg"):
+        img.convert("RGB").save(path, "JPEG", quality=90, optimize=True)
+    else:
+        img.save(path, "PNG", optimize=True)
+
+
+def contact_sheet(items, path):
+    cell, label = 220, 28
+    cols = 10
+    rows = (len(items) + cols - 1) // cols
+    sheet = Image.new("RGBA", (cols * cell, rows * (cell + label)), (60, 60, 60, 255))
+    draw = ImageDraw.Draw(sheet)
+    try:
+        font = ImageFont.truetype(FONT_SRC, 14)
+    except OSError:
+        font = ImageFont.load_default()
+    for k, (name, img) in enumerate(items):
+        x, y = (k % cols) * cell, (k // cols) * (cell + label)
+        # checkerboard shows transparency
+        for cy in range(0, cell, 20):
+            for cx in range(0, cell, 20):
+                shade = 200 if (cx + cy) // 20 % 2 else 170
+                draw.rectangle([x + cx, y + cy, x + cx + 19, y + cy + 19], fill=(shade,) * 3 + (255,))
+        thumb = img.copy()
+        thumb.thumbnail((cell - 8, cell - 8))
+        sheet.alpha_composite(thumb, (x + (cell - thumb.width) // 2, y + (cell - thumb.height) // 2))
+        draw.text((x + 4, y + cell + 4), "%s %dx%d" % (name, img.width, img.height), font=font,
+                  fill=(255, 255, 255, 255))
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    sheet.save(path, "PNG")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "assets"))
+    ap.add_argument("--sheet", default="")
+    ap.add_argument("--only", default="")
+    ap.add_argument("--no-sounds", action="store_true")
+    args = ap.parse_args()
+    out = os.path.abspath(args.out)
+
+    pictures = dict(meta.PICTURES)
+    pictures.update(levels.PICTURES)
+    made = []
+    for name in sorted(pictures):
+        if args.only and not name.startswith(args.only):
+            continue
+        result = pictures[name]()
+        img = result.image() if hasattr(result, "image") else result
+        save(img, os.path.join(out, name))
+        made.append((name, img))
+
+    if not args.only:
+        os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
+        shutil.copyfile(FONT_SRC, os.path.join(out, "fonts", "fonts_games.TTF"))
+        shutil.copyfile(FONT_LICENCE, os.path.join(out, "fonts", "LICENSE-fonts_games.txt"))
+        if not args.no_sounds:
+            sounds.make_all(os.path.join(out, "raw"))
+    if args.sheet:
+        contact_sheet(made, args.sheet)
+    print("%d pictures written to %s" % (len(made), out))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,3 @@
+"""Pictures of the 31 levels."""
+
+PICTURES = {}
