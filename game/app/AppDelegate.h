@@ -24,4 +24,11 @@ public:
         eng::Size visible;
     };
     static Fit fitFor(eng::Size framePx);
+    // Fits the view's frame size to the canvas and sets screenOffset.
+    static void fitView(eng::View& view);
+    // After the frame size changed (a resized window): fit again and move
+    // the running scene's layer to the new offset.
+    static void refit();
+    // Delegates alive in the process (exactly one once started).
+    static int liveCount();
 };

@@ -12,9 +12,9 @@ public:
     ControlData() = delete;
 
     // --- state --------------------------------------------------------
-    static int varLevel;      // highest level unlocked, 1..31
-    static int varLevelPlay;  // level being played (next level after a win)
-    static int varJewel;      // coin balance
+    static int varLevel;        // highest level unlocked, 1..31
+    static int varLevelPlay;    // level being played (next level after a win)
+    static int varJewel;        // coin balance
     static bool isJewelUpdate;  // coin labels must be redrawn
     static int inShopItemBuy;   // pack of the last purchase request
     static const int arrShopJewelReceive[5];
@@ -36,6 +36,9 @@ public:
     static int getCoinsAds();
     static void setIsRate(bool rated);
     static bool getIsRate();
+    // Every variable back to its value before start-up (and host answers
+    // still queued are dropped): a new process, for tests and restarts.
+    static void resetForTests();
 
     // --- router -----------------------------------------------------------
     static void sendLevel(int level);

@@ -34,4 +34,7 @@ public:
     // The bridge in use (not owned; null = requests do nothing).
     static void setBridge(HostBridge* bridge);
     static HostBridge* getBridge();
+
+    // Drops the callback effects still queued for the main thread.
+    static void discardPending();
 };

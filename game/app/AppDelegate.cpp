@@ -1,0 +1,94 @@
+#include "app/AppDelegate.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "core/ControlData.h"
+#include "screens/SceneHome.h"
+
+namespace {
+
+constexpr eng::Size kDesign{1080, 1920};
+constexpr eng::Size kAssets{1080, 1920};
+int gLive = 0;
+
+}  // namespace
+
+eng::Vec2 AppDelegate::screenOffset{0, 0};
+
+AppDelegate::AppDelegate() {
+    ++gLive;
+}
+AppDelegate::~AppDelegate() {
+    --gLive;
+}
+
+int AppDelegate::liveCount() {
+    return gLive;
+}
+
+void AppDelegate::initGLContextAttrs() {
+    eng::GLContextAttrs attrs;
+    attrs.red = 8;
+    attrs.green = 8;
+    attrs.blue = 8;
+    attrs.alpha = 8;
+    attrs.depth = 24;
+    attrs.stencil = 8;
+    attrs.multisampling = 0;
+    eng::setGLContextAttrs(attrs);
+}
+
+AppDelegate::Fit AppDelegate::fitFor(eng::Size framePx) {
+    float fw = framePx.width;
+    float fh = framePx.height;
+    Fit fit;
+    if (fw / fh > kDesign.width / kDesign.height) {
+        float w = fw * kDesign.height / fh;
+        fit.policy = eng::FitPolicy::FixedHeight;
+        fit.visible = eng::Size(w, kDesign.height);
+        fit.offset = eng::Vec2(-0.5f * (kDesign.width - w), 0.f);
+    } else {
+        float h = fh * kDesign.width / fw;
+        fit.policy = eng::FitPolicy::FixedWidth;
+        fit.visible = eng::Size(kDesign.width, h);
+        fit.offset = eng::Vec2(0.f, -0.5f * (kDesign.height - h));
+    }
+    return fit;
+}
+
+void AppDelegate::fitView(eng::View& view) {
+    Fit fit = fitFor(view.getFrameSize());
+    view.setDesignResolutionSize(kDesign.width, kDesign.height, fit.policy);
+    screenOffset = fit.offset;
+}
+
+void AppDelegate::refit() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getView()) return;
+    fitView(*director->getView());
+    eng::Scene* scene = director->getRunningScene();
+    if (scene && !scene->getChildren().empty())
+        scene->getChildren().front()->setPosition(screenOffset);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    eng::Director* director = eng::Director::getInstance();
+    if (!director->getView()) director->setView(std::make_unique<eng::View>("Brainvale"));
+    director->setAnimationInterval(0.025);
+    fitView(*director->getView());
+    director->setContentScaleFactor(
+        std::min(kAssets.height / kDesign.height, kAssets.width / kDesign.width));
+    ControlData::loadDataForGames();
+    director->runWithScene(SceneHome::createScene());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    eng::Director::getInstance()->stopAnimation();
+    eng::Settings::getInstance()->flush();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    eng::Director::getInstance()->startAnimation();
+}

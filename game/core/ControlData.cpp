@@ -1,0 +1,231 @@
+#include "core/ControlData.h"
+
+#include <cstdio>
+
+#include "core/ControlAudio.h"
+#include "core/TradeHelper.h"
+#include "levels/S001.h"
+#include "levels/S002.h"
+#include "levels/S003.h"
+#include "levels/S004.h"
+#include "levels/S005.h"
+#include "levels/S006.h"
+#include "levels/S007.h"
+#include "levels/S008.h"
+#include "levels/S009.h"
+#include "levels/S010.h"
+#include "levels/S011.h"
+#include "levels/S012.h"
+#include "levels/S013.h"
+#include "levels/S014.h"
+#include "levels/S015.h"
+#include "levels/S016.h"
+#include "levels/S017.h"
+#include "levels/S018.h"
+#include "levels/S019.h"
+#include "levels/S020.h"
+#include "levels/S021.h"
+#include "levels/S022.h"
+#include "levels/S023.h"
+#include "levels/S024.h"
+#include "levels/S025.h"
+#include "levels/S026.h"
+#include "levels/S027.h"
+#include "levels/S028.h"
+#include "levels/S029.h"
+#include "levels/S030.h"
+#include "levels/S031.h"
+
+int ControlData::varLevel = 0;
+int ControlData::varLevelPlay = 0;
+int ControlData::varJewel = 1;
+bool ControlData::isJewelUpdate = true;
+int ControlData::inShopItemBuy = 0;
+const int ControlData::arrShopJewelReceive[5] = {0, 460, 1175, 2400, 5000};
+const char* const ControlData::arrAlphabet[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                                  "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                                  "S", "T", "U", "V", "W", "X", "Y", "Z"};
+double ControlData::mTimeAds = 0.0;
+
+namespace {
+
+eng::Settings& store() {
+    return *eng::Settings::getInstance();
+}
+
+std::string levelKey(const char* prefix, int level) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%d", prefix, level);
+    return buf;
+}
+
+using SceneFactory = eng::Scene* (*)();
+// Level N is entry N - 1.
+constexpr SceneFactory kLevelScenes[31] = {
+    &S001::createScene, &S002::createScene, &S003::createScene, &S004::createScene,
+    &S005::createScene, &S006::createScene, &S007::createScene, &S008::createScene,
+    &S009::createScene, &S010::createScene, &S011::createScene, &S012::createScene,
+    &S013::createScene, &S014::createScene, &S015::createScene, &S016::createScene,
+    &S017::createScene, &S018::createScene, &S019::createScene, &S020::createScene,
+    &S021::createScene, &S022::createScene, &S023::createScene, &S024::createScene,
+    &S025::createScene, &S026::createScene, &S027::createScene, &S028::createScene,
+    &S029::createScene, &S030::createScene, &S031::createScene,
+};
+
+}  // namespace
+
+// --- persistence ------------------------------------------------------------
+
+void ControlData::loadDataForGames() {
+    varLevel = store().getIntegerForKey("vzq", 1);
+    varJewel = store().getIntegerForKey("vzw", 1);
+    getAudio();
+    // Not written back: until the first gift, every start restarts the countdown.
+    mTimeAds = store().getDoubleForKey("vzy", eng::Director::getInstance()->now());
+    varLevelPlay = 1;
+}
+
+void ControlData::saveLevel(int level) {
+    if (varLevel > level) return;
+    varLevel = level;
+    store().setIntegerForKey("vzq", varLevel);
+    store().flush();
+}
+
+void ControlData::saveJewel() {
+    store().setIntegerForKey("vzw", varJewel);
+    store().flush();
+}
+
+void ControlData::getAudio() {
+    ControlAudio::isMusic = store().getBoolForKey("vze", true);
+    ControlAudio::isSound = store().getBoolForKey("vzi", true);
+}
+
+void ControlData::saveAudio() {
+    store().setBoolForKey("vze", ControlAudio::isMusic);
+    store().setBoolForKey("vzi", ControlAudio::isSound);
+    store().flush();
+}
+
+void ControlData::setIsHints(int level) {
+    store().setBoolForKey(levelKey("vzr", level), true);
+}
+
+bool ControlData::getIsHints(int level) {
+    return store().getBoolForKey(levelKey("vzr", level), false);
+}
+
+void ControlData::setBonusLevel(int level) {
+    store().setBoolForKey(levelKey("vzt", level), false);
+}
+
+bool ControlData::getBonusLevel(int level) {
+    return store().getBoolForKey(levelKey("vzt", level), true);
+}
+
+void ControlData::setTimeAds() {
+    mTimeAds = eng::Director::getInstance()->now();
+    store().setDoubleForKey("vzy", mTimeAds);
+    store().flush();
+}
+
+void ControlData::setCoinsAds(int coins) {
+    store().setIntegerForKey("vzu", coins);
+}
+
+int ControlData::getCoinsAds() {
+    return store().getIntegerForKey("vzu", 40);
+}
+
+void ControlData::setIsRate(bool rated) {
+    store().setBoolForKey("vzo", rated);
+}
+
+bool ControlData::getIsRate() {
+    return store().getBoolForKey("vzo", false);
+}
+
+void ControlData::resetForTests() {
+    varLevel = 0;
+    varLevelPlay = 0;
+    varJewel = 1;
+    isJewelUpdate = true;
+    inShopItemBuy = 0;
+    mTimeAds = 0.0;
+    ControlAudio::isMusic = true;
+    ControlAudio::isSound = true;
+    TradeHelper::discardPending();
+}
+
+// --- router -------------------------------------------------------------------
+
+void ControlData::sendLevel(int level) {
+    int play = level < 31 ? level : 31;
+    varLevelPlay = play;
+    if (varLevel < play) saveLevel(play);
+    int index = level < 1 ? 1 : play;
+    eng::Director::getInstance()->replaceScene(kLevelScenes[index - 1]());
+}
+
+// --- layout factories -----------------------------------------------------------
+
+void ControlData::createSprite(eng::Node* parent, eng::Sprite** out, std::string path,
+                               eng::Vec2 pos, int z) {
+    eng::Sprite* sprite = eng::Sprite::create(path);
+    if (out) *out = sprite;
+    if (!sprite) return;
+    sprite->setPosition(pos);
+    parent->addChild(sprite, z);
+}
+
+void ControlData::createSprite(eng::Node* parent, std::string path, eng::Vec2 pos, int z) {
+    createSprite(parent, nullptr, std::move(path), pos, z);
+}
+
+void ControlData::createSprite(eng::Node* parent, std::string path, int scale, eng::Vec2 pos,
+                               int z) {
+    eng::Sprite* sprite = nullptr;
+    createSprite(parent, &sprite, std::move(path), pos, z);
+    if (sprite) sprite->setScale(static_cast<float>(scale));
+}
+
+void ControlData::createFontsTTF(eng::Node* parent, std::string text, std::string font, int size,
+                                 eng::Vec2 pos, int z) {
+    eng::Label* label =
+        eng::Label::createWithTTF(text, font, static_cast<float>(size), eng::Size(0, 0),
+                                  eng::TextHAlign::Left, eng::TextVAlign::Top);
+    if (!label) return;
+    label->setPosition(pos);
+    parent->addChild(label, z);
+}
+
+void ControlData::createFontsTTF(eng::Node* parent, eng::Label** out, int size, eng::Vec2 anchor,
+                                 eng::Vec2 pos, int z) {
+    eng::Label* label =
+        eng::Label::createWithTTF("000", kFont, static_cast<float>(size), eng::Size(0, 0),
+                                  eng::TextHAlign::Left, eng::TextVAlign::Top);
+    if (out) *out = label;
+    if (!label) return;
+    label->setAnchorPoint(anchor);
+    label->setPosition(pos);
+    parent->addChild(label, z);
+}
+
+void ControlData::createButton(eng::Menu* menu, std::string path, eng::Vec2 pos, int tag,
+                               ButtonCallback cb) {
+    createButton(menu, nullptr, std::move(path), pos, tag, std::move(cb));
+}
+
+void ControlData::createButton(eng::Menu* menu, eng::MenuItem** out, std::string path,
+                               eng::Vec2 pos, int tag, ButtonCallback cb) {
+    eng::Sprite* normal = eng::Sprite::create(path);
+    eng::Sprite* pressed = eng::Sprite::create(path);
+    if (pressed) pressed->setOpacity(200);
+    eng::MenuItem* item = eng::MenuItem::create(normal, pressed, std::move(cb));
+    if (out) *out = item;
+    if (!item) return;
+    item->setPosition(pos);
+    item->setTag(tag);
+    menu->addChild(item);
+}
