@@ -1,9 +1,65 @@
 #include "levels/S009.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
 
-// Not built yet: the level backdrop only.
 void S009::initGames() {
+    arrAnswer[0] = 14;  // O
+    arrAnswer[1] = 13;  // N
+    arrAnswer[2] = 4;   // E
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 2);
+
+    for (int i = 0; i < 3; ++i) {
+        const eng::Vec2 pos(300 + 240 * i, 960);
+        ControlData::createSprite(this, "9/9_textbox1.png", pos, 0);
+        ControlData::createButton(menu, "9/9_textbox2.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonGames(item); });
+        arrLabel[i] = CodeBoxes::createLetterLabel(this, 160, pos, 3);
+    }
+
+    ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
+                              [this](eng::MenuItem* item) { buttonPaper(item); });
+
+    spritePaper = NotePaper::create(this);
+    const char* const lines[4] = {"1=5", "2=10", "3=15", "5=?"};
+    for (int i = 0; i < 4; ++i) {
+        eng::Label* line = nullptr;
+        ControlData::createFontsTTF(spritePaper, &line, 120, eng::Vec2(0.5f, 0.5f),
+                                    eng::Vec2(500, 600 - 140 * i), 4);
+        line->setString(lines[i]);
+        line->setColor(eng::Color3{71, 68, 60});
+    }
+    NotePaper::fold(spritePaper, 0.8f);
+}
+
+void S009::buttonGames(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    // With the note open, a box tap only closes it.
+    if (NotePaper::hideIfShown(spritePaper)) return;
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
+    isGameWin();
+}
+
+void S009::buttonPaper(eng::MenuItem* /*item*/) {
+    if (isBusy || isDone) return;
+    NotePaper::toggle(spritePaper);
+}
+
+void S009::isGameWin() {
+    if (!CodeBoxes::matches(arrLabel, arrAnswer, 3)) return;
+    isDone = true;
+    sendNextLevel();
+}
+
+void S009::onKeyReleased(eng::KeyCode key) {
+    if (isDone) return;
+    LevelShell::onKeyReleased(key);
 }

@@ -1,9 +1,40 @@
 #include "levels/S012.h"
 
-#include "core/ControlData.h"
+#include <string>
 
-// Not built yet: the level backdrop only.
-void S012::initGames() {
+#include "core/ControlAudio.h"
+#include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
+
+void S012::initGamePlay() {
+    const int answer[4] = {2, 4, 8, 5};
+    for (int i = 0; i < 4; ++i) arrAnswer[i] = answer[i];
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
     ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "12/12_tips.png", eng::Vec2(540, 960), 1);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 0);
+
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vec2 pos(240 + 200 * i, 720);
+        ControlData::createSprite(this, "12/12_" + std::to_string(i) + ".png", pos, 1);
+        ControlData::createButton(menu, &arrItems[i], "12/12_numberbox.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonPlay(item); });
+        arrLabel[i] = CodeBoxes::createDigitLabel(this, 120, pos, 3);
+    }
+}
+
+void S012::buttonPlay(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
+    isDone = isCheckWin();
+    if (isDone) sendNextLevel();
+}
+
+bool S012::isCheckWin() {
+    return CodeBoxes::matches(arrLabel, arrAnswer, 4);
 }

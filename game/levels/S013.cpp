@@ -1,9 +1,67 @@
 #include "levels/S013.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/LayerHeader.h"
+#include "levels/shared/CodeBoxes.h"
+#include "screens/SceneHome.h"
 
-// Not built yet: the level backdrop only.
 void S013::initGames() {
+    const int answer[5] = {22, 0, 19, 4, 17};  // W A T E R
+    for (int i = 0; i < 5; ++i) arrAnswer[i] = answer[i];
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 2);
+
+    for (int i = 0; i < 5; ++i) {
+        const eng::Vec2 pos(180 + 180 * i, 960);
+        ControlData::createSprite(this, "13/13_txtbox1.png", pos, 0);
+        ControlData::createButton(menu, "13/13_txtbox2.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonGames(item); });
+        arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, pos, 3);
+    }
+
+    ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
+                              [this](eng::MenuItem* item) { buttonPaper(item); });
+
+    spritePaper = NotePaper::create(this);
+    eng::Label* formula = nullptr;
+    ControlData::createFontsTTF(spritePaper, &formula, 320, eng::Vec2(0.5f, 0.5f),
+                                eng::Vec2(500, 380), 4);
+    formula->setString("H2O");
+    formula->setColor(eng::Color3{71, 68, 60});
+    NotePaper::fold(spritePaper, 0.8f);
+}
+
+void S013::buttonGames(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    // With the note open, a box tap only closes it.
+    if (NotePaper::hideIfShown(spritePaper)) return;
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
+    isGameWin();
+}
+
+void S013::buttonPaper(eng::MenuItem* /*item*/) {
+    if (isBusy || isDone) return;
+    NotePaper::toggle(spritePaper);
+}
+
+void S013::isGameWin() {
+    if (!CodeBoxes::matches(arrLabel, arrAnswer, 5)) return;
+    isDone = true;
+    sendNextLevel();
+}
+
+// The back key leaves this level for the home screen.
+void S013::onKeyReleased(eng::KeyCode /*key*/) {
+    if (isBusy || isDone) return;
+    header->buttonBack();
+    NotePaper::hideIfShown(spritePaper);
+    isBusy = true;
+    eng::Director::getInstance()->replaceScene(SceneHome::createScene());
 }

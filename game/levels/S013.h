@@ -1,13 +1,24 @@
-// Level 13.
+// Level 13: the letter boxes of level 9 with five boxes; the note shows a
+// chemical formula. Its back key leaves for the home screen.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/NotePaper.h"
 
-class S013 : public FrameOf<S013, LevelShell> {
+class S013 : public FrameOf<S013, NotePaperLevel> {
 public:
     const char* className() const override { return "S013"; }
+
+    eng::Label* arrLabel[5] = {};
+    int arrAnswer[5] = {};
+    eng::Sprite* spritePaper = nullptr;
+
+    void buttonGames(eng::MenuItem* item);
+    void buttonPaper(eng::MenuItem* item);
+    void isGameWin();
 
 protected:
     void initPuzzle() override { initGames(); }
     void initGames();
+    eng::Sprite* notePaper() const override { return spritePaper; }
+    void onKeyReleased(eng::KeyCode key) override;
 };

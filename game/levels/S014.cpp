@@ -1,9 +1,39 @@
 #include "levels/S014.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
 
-// Not built yet: the level backdrop only.
-void S014::initGames() {
+void S014::initGamePlay() {
+    const int answer[4] = {2, 4, 2, 8};
+    for (int i = 0; i < 4; ++i) arrAnswer[i] = answer[i];
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
     ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "14/14_tips.png", eng::Vec2(540, 1080), 1);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 2);
+
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vec2 pos(240 + 200 * i, 800);
+        ControlData::createSprite(this, "14/14_0.png", pos, 1);
+        ControlData::createButton(menu, &arrItems[i], "14/14_1.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonPlay(item); });
+        arrLabel[i] = CodeBoxes::createDigitLabel(this, 120, pos, 3);
+        arrLabel[i]->setColor(eng::colors::Black);
+    }
+}
+
+void S014::buttonPlay(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
+    isDone = isCheckWin();
+    if (isDone) sendNextLevel();
+}
+
+bool S014::isCheckWin() {
+    return CodeBoxes::matches(arrLabel, arrAnswer, 4);
 }

@@ -1,9 +1,45 @@
 #include "levels/S015.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
 
-// Not built yet: the level backdrop only.
 void S015::initGames() {
+    numLetter = 9;
+    const eng::Vec2 points[9] = {{300, 880}, {460, 880}, {620, 880}, {780, 880}, {220, 640},
+                                 {380, 640}, {540, 640}, {700, 640}, {860, 640}};
+    const int answer[9] = {15, 8, 13, 4, 0, 15, 15, 11, 4};  // PINE APPLE
+    for (int i = 0; i < numLetter; ++i) {
+        arrPoint[i] = points[i];
+        arrAnswer[i] = answer[i];
+    }
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    ControlData::createSprite(this, "15/15_pic1.png", eng::Vec2(300, 1160), 0);
+    ControlData::createSprite(this, "15/15_pic2.png", eng::Vec2(800, 1160), 0);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 2);
+
+    for (int i = 0; i < numLetter; ++i) {
+        ControlData::createSprite(this, "15/15_0.png", arrPoint[i], 0);
+        ControlData::createButton(menu, "15/15_1.png", arrPoint[i], i,
+                                  [this](eng::MenuItem* item) { buttonGames(item); });
+        arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, arrPoint[i], 3);
+    }
+}
+
+void S015::buttonGames(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
+    isGameWin();
+}
+
+void S015::isGameWin() {
+    if (!CodeBoxes::matches(arrLabel, arrAnswer, numLetter)) return;
+    isDone = true;
+    sendNextLevel();
 }

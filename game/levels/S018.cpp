@@ -1,9 +1,41 @@
 #include "levels/S018.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
 
-// Not built yet: the level backdrop only.
 void S018::initGames() {
+    const int answer[6] = {7, 14, 19, 3, 14, 6};  // HOTDOG
+    for (int i = 0; i < 6; ++i) arrAnswer[i] = answer[i];
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    eng::Sprite* riddle = nullptr;
+    ControlData::createSprite(this, &riddle, "18/18_tips.png", eng::Vec2(540, 1012), 0);
+    riddle->setScale(0.8f);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 2);
+
+    for (int i = 0; i < 6; ++i) {
+        const eng::Vec2 pos(190 + 140 * i, 600);
+        ControlData::createSprite(this, "18/18_1.png", pos, 1);
+        ControlData::createButton(menu, "18/18_2.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonGames(item); });
+        arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, pos, 3);
+    }
+}
+
+void S018::buttonGames(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
+    isGameWin();
+}
+
+void S018::isGameWin() {
+    if (!CodeBoxes::matches(arrLabel, arrAnswer, 6)) return;
+    isDone = true;
+    sendNextLevel();
 }

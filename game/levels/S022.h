@@ -1,13 +1,23 @@
-// Level 22.
+// Level 22: a three-digit lock; the note paper shows the bottles to count.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/NoteDigitLock.h"
 
-class S022 : public FrameOf<S022, LevelShell> {
+class S022 : public FrameOf<S022, NoteDigitLock> {
 public:
     const char* className() const override { return "S022"; }
 
+    int arrAnswer[3] = {};
+    eng::Label* arrLabel[3] = {};
+    eng::MenuItem* arrItems[3] = {};
+    eng::Sprite* spritePaper = nullptr;
+
+    void buttonPlay(eng::MenuItem* item);
+    void buttonPaper(eng::MenuItem* item);
+    bool isCheckWin();
+
 protected:
-    void initPuzzle() override { initGames(); }
-    void initGames();
+    void initPuzzle() override { initGamePlay(); }
+    void initGamePlay();
+    eng::Sprite* notePaper() const override { return spritePaper; }
 };

@@ -1,9 +1,55 @@
 #include "levels/S029.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
 
-// Not built yet: the level backdrop only.
-void S029::initGames() {
+void S029::initGamePlay() {
+    numItem = 9;
+    const int answer[9] = {9, 5, 3, 4, 7, 2, 8, 6, 1};
+    for (int i = 0; i < numItem; ++i) arrAnswer[i] = answer[i];
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
     ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 2);
+
+    // Box 0 is the top left; rows go down.
+    for (int i = 0; i < numItem; ++i) {
+        const eng::Vec2 pos(340 + 200 * (i % 3), 1080 - 200 * (i / 3));
+        ControlData::createButton(menu, &arrItems[i], "29/29_0.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonPlay(item); });
+        arrLabel[i] = CodeBoxes::createDigitLabel(this, 120, pos, 3);
+        arrLabel[i]->setColor(eng::colors::Black);
+    }
+
+    ControlData::createButton(menu, "img/paper.png", eng::Vec2(900, 1460), 0,
+                              [this](eng::MenuItem* item) { buttonPaper(item); });
+
+    spritePaper = NotePaper::create(this);
+    ControlData::createSprite(spritePaper, "29/29_tips.png", eng::Vec2(500, 368), 3);
+    NotePaper::fold(spritePaper, 0.8f);
+}
+
+void S029::buttonPlay(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    // Unlike level 22, the click comes first, even for the tap that only
+    // closes the note.
+    ControlAudio::runSoundButtonNumber();
+    if (NotePaper::hideIfShown(spritePaper)) return;
+    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
+    isDone = isCheckWin();
+    if (isDone) sendNextLevel();
+}
+
+void S029::buttonPaper(eng::MenuItem* /*item*/) {
+    if (isBusy || isDone) return;
+    NotePaper::toggle(spritePaper);
+    ControlAudio::runSoundButton();
+}
+
+bool S029::isCheckWin() {
+    return CodeBoxes::matches(arrLabel, arrAnswer, numItem);
 }

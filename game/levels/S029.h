@@ -1,13 +1,25 @@
-// Level 29.
+// Level 29: the note-paper lock of level 22 with nine digits in a 3 x 3
+// grid, read from the shirt numbers on the note.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/NoteDigitLock.h"
 
-class S029 : public FrameOf<S029, LevelShell> {
+class S029 : public FrameOf<S029, NoteDigitLock> {
 public:
     const char* className() const override { return "S029"; }
 
+    int numItem = 0;
+    int arrAnswer[9] = {};
+    eng::Label* arrLabel[9] = {};
+    eng::MenuItem* arrItems[9] = {};
+    eng::Sprite* spritePaper = nullptr;
+
+    void buttonPlay(eng::MenuItem* item);
+    void buttonPaper(eng::MenuItem* item);
+    bool isCheckWin();
+
 protected:
-    void initPuzzle() override { initGames(); }
-    void initGames();
+    void initPuzzle() override { initGamePlay(); }
+    void initGamePlay();
+    eng::Sprite* notePaper() const override { return spritePaper; }
 };

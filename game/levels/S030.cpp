@@ -1,9 +1,52 @@
 #include "levels/S030.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
 
-// Not built yet: the level backdrop only.
 void S030::initGames() {
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    ControlData::createSprite(this, "30/30_tips.png", eng::Vec2(240, 660), 0);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 3);
+
+    for (int i = 0; i < 4; ++i) {
+        const eng::Vec2 pos(240 + 200 * i, 840);
+        ControlData::createSprite(this, "30/30_0.png", pos, 2);
+        ControlData::createButton(menu, "30/30_1.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonRef(item); });
+        arrLabel[i] = CodeBoxes::createDigitLabel(this, 160, pos, 4, 1);
+        arrLabel[i]->setColor(eng::colors::Black);
+    }
+
+    ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
+                              [this](eng::MenuItem* item) { buttonPaper(item); });
+
+    spritePaper = NotePaper::create(this);
+    ControlData::createSprite(spritePaper, "30/30_tips2.png", eng::Vec2(500, 386), 3);
+    NotePaper::fold(spritePaper, 1.0f);
+}
+
+void S030::buttonRef(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    // Here the tap that closes the note also counts.
+    NotePaper::hideIfShown(spritePaper);
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
+    isDone = isCheckWin();
+    if (isDone) sendNextLevel();
+}
+
+void S030::buttonPaper(eng::MenuItem* /*item*/) {
+    if (isBusy || isDone) return;
+    ControlAudio::runSoundButton();
+    NotePaper::toggle(spritePaper);
+}
+
+bool S030::isCheckWin() {
+    const int code[4] = {6, 6, 4, 2};
+    return CodeBoxes::matches(arrLabel, code, 4);
 }

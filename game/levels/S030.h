@@ -1,13 +1,22 @@
-// Level 30.
+// Level 30: the note-paper lock of level 22 with four digits that start at
+// 1; the people to count are on the riddle picture and the note.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/NoteDigitLock.h"
 
-class S030 : public FrameOf<S030, LevelShell> {
+class S030 : public FrameOf<S030, NoteDigitLock> {
 public:
     const char* className() const override { return "S030"; }
+
+    eng::Label* arrLabel[4] = {};
+    eng::Sprite* spritePaper = nullptr;
+
+    void buttonRef(eng::MenuItem* item);
+    void buttonPaper(eng::MenuItem* item);
+    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGames(); }
     void initGames();
+    eng::Sprite* notePaper() const override { return spritePaper; }
 };

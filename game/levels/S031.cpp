@@ -1,9 +1,44 @@
 #include "levels/S031.h"
 
+#include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/CodeBoxes.h"
 
-// Not built yet: the level backdrop only.
-void S031::initGames() {
+void S031::initGamePlay() {
+    numItem = 5;
+    const int answer[5] = {6, 2, 8, 5, 9};
+    for (int i = 0; i < numItem; ++i) arrAnswer[i] = answer[i];
+
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
     ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+
+    eng::Menu* menu = eng::Menu::create();
+    menu->setPosition(eng::Vec2(0, 0));
+    addChild(menu, 2);
+
+    eng::Label* riddle = nullptr;
+    ControlData::createFontsTTF(this, &riddle, 120, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 1100), 3);
+    riddle->setString("?2859");
+    riddle->setColor(eng::Color3{112, 77, 42});
+
+    for (int i = 0; i < numItem; ++i) {
+        const eng::Vec2 pos(180 + 180 * i, 800);
+        ControlData::createSprite(this, "31/31_0.png", pos, 1);
+        ControlData::createButton(menu, &arrItems[i], "31/31_1.png", pos, i,
+                                  [this](eng::MenuItem* item) { buttonPlay(item); });
+        arrLabel[i] = CodeBoxes::createDigitLabel(this, 120, pos, 3);
+        arrLabel[i]->setColor(eng::Color3{78, 55, 31});
+    }
+}
+
+void S031::buttonPlay(eng::MenuItem* item) {
+    if (isBusy || isDone) return;
+    ControlAudio::runSoundButtonNumber();
+    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
+    isDone = isCheckWin();
+    if (isDone) sendNextLevel();
+}
+
+bool S031::isCheckWin() {
+    return CodeBoxes::matches(arrLabel, arrAnswer, numItem);
 }

@@ -1,0 +1,32 @@
+#include "levels/shared/NotePaper.h"
+
+#include "core/ControlData.h"
+#include "frame/LayerHeader.h"
+
+eng::Sprite* NotePaper::create(eng::Node* parent) {
+    eng::Sprite* paper = nullptr;
+    ControlData::createSprite(parent, &paper, "img/hint_paper.png", eng::Vec2(540, 1280), 3);
+    return paper;
+}
+
+void NotePaper::fold(eng::Sprite* paper, float scale) {
+    paper->setScale(scale);
+    paper->setVisible(false);
+}
+
+bool NotePaper::hideIfShown(eng::Sprite* paper) {
+    if (!paper->isVisible()) return false;
+    paper->setVisible(false);
+    return true;
+}
+
+void NotePaper::toggle(eng::Sprite* paper) {
+    paper->setVisible(!paper->isVisible());
+}
+
+bool NotePaperLevel::onTouchBegan(eng::Touch& /*t*/) {
+    if (isBusy || header->isBusy) return false;
+    header->buttonTouch();
+    NotePaper::hideIfShown(notePaper());
+    return false;
+}

@@ -1,0 +1,28 @@
+// The note paper of the riddle levels: a sheet opened and closed by a paper
+// button, closed again by a touch anywhere on the level.
+#pragma once
+
+#include "eng/Engine.h"
+#include "frame/LevelShell.h"
+
+class NotePaper {
+public:
+    NotePaper() = delete;
+
+    // The sheet "img/hint_paper.png" at (540, 1280), z 3. The caller adds
+    // its content in the sheet's own space, then calls fold.
+    static eng::Sprite* create(eng::Node* parent);
+    // Scales the finished sheet and hides it.
+    static void fold(eng::Sprite* paper, float scale);
+    // Hides the sheet; false when it was not shown.
+    static bool hideIfShown(eng::Sprite* paper);
+    static void toggle(eng::Sprite* paper);
+};
+
+// A level with a note paper: a touch on the level closes the header's
+// dialog, then the note. Menu taps do not reach it.
+class NotePaperLevel : public LevelShell {
+protected:
+    virtual eng::Sprite* notePaper() const = 0;
+    bool onTouchBegan(eng::Touch& t) override;
+};
