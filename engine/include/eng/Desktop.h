@@ -3,6 +3,7 @@
 // audio, 40 frames per second by the director's animation interval.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "eng/Director.h"
@@ -18,6 +19,10 @@ struct DesktopOptions {
     // Runs on the main thread once per frame before the director's frame
     // (hosts use it to deliver their queued answers).
     std::function<void()> perFrame;
+    // Runs after the window was resized and the view got the new frame
+    // size (pixels), so the game can choose its fit again. Without it the
+    // current fit is kept and recomputed for the new size.
+    std::function<void(Size)> onResize;
 };
 
 // Opens the window and runs `app` until the window is closed. Minimising or

@@ -1,0 +1,149 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cmath>
+
+#include "eng/Headless.h"
+#include "eng/Input.h"
+#include "eng/Node.h"
+#include "sdl/SdlGraphics.h"
+#include "sdl/SdlRenderer.h"
+
+namespace eng {
+
+namespace {
+
+// Screenshots need SDL video only for its software renderer; the dummy
+// driver is enough and works without a display.
+bool ensureDummyVideo() {
+    static bool ready = [] {
+        if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    return ready;
+}
+
+}  // namespace
+
+struct HeadlessHost::Impl {
+    SdlGraphics graphics;
+    SDL_Surface* target = nullptr;
+    std::unique_ptr<SdlRenderer> renderer;
+
+    ~Impl() {
+        renderer.reset();
+        if (target) SDL_FreeSurface(target);
+    }
+
+    SdlRenderer* rendererFor(int w, int h) {
+        if (target && (target->w != w || target->h != h)) {
+            renderer.reset();
+            SDL_FreeSurface(target);
+            target = nullptr;
+        }
+        if (!target) {
+            target = makeRgbaSurface(w, h);
+            if (!target) return nullptr;
+            renderer = SdlRenderer::forSurface(target);
+        }
+        return renderer.get();
+    }
+};
+
+HeadlessHost::HeadlessHost(HeadlessOptions opts)
+    : opts_(std::move(opts)), clock_(opts_.startTime), impl_(std::make_unique<Impl>()) {
+    // Scenes may be built before launch (engine tests do), so textures and
+    // labels need the platform from the start.
+    Director* d = Director::getInstance();
+    if (!d->getView()) d->setView(std::make_unique<View>("Brainvale", opts_.frameSize));
+    d->getView()->setFrameSize(opts_.frameSize);
+    d->setPlatform(this);
+    if (!opts_.assetRoot.empty()) Assets::setRoot(opts_.assetRoot);
+}
+
+HeadlessHost::~HeadlessHost() {
+    Director* d = Director::getInstance();
+    d->reset();
+    if (d->getPlatform() == this) d->setPlatform(nullptr);
+}
+
+Graphics& HeadlessHost::graphics() {
+    return impl_->graphics;
+}
+
+bool HeadlessHost::launch(Application& app) {
+    app_ = &app;
+    Director* d = Director::getInstance();
+    // A view left by an earlier host is reused; the frame size is ours.
+    if (!d->getView()) d->setView(std::make_unique<View>("Brainvale", opts_.frameSize));
+    d->getView()->setFrameSize(opts_.frameSize);
+    d->setPlatform(this);
+    if (!opts_.assetRoot.empty()) Assets::setRoot(opts_.assetRoot);
+    Settings::getInstance()->open(opts_.dataDir + "/settings.dat");
+    app.initGLContextAttrs();
+    return app.applicationDidFinishLaunching();
+}
+
+void HeadlessHost::enterBackground() {
+    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+    if (app_) app_->applicationDidEnterBackground();
+}
+
+void HeadlessHost::enterForeground() {
+    if (app_) app_->applicationWillEnterForeground();
+}
+
+void HeadlessHost::step(int frames) {
+    Director* d = Director::getInstance();
+    for (int i = 0; i < frames; ++i) {
+        double dt = d->getAnimationInterval();
+        clock_ += dt;
+        d->mainLoop(static_cast<float>(dt), nullptr);
+    }
+}
+
+void HeadlessHost::advance(double seconds) {
+    double dt = Director::getInstance()->getAnimationInterval();
+    if (dt <= 0 || seconds <= 0) return;
+    step(static_cast<int>(std::lround(seconds / dt)));
+}
+
+void HeadlessHost::touchDown(int id, Vec2 world) {
+    Director::getInstance()->getEventDispatcher()->touchBegan(id, world);
+}
+void HeadlessHost::touchMove(int id, Vec2 world) {
+    Director::getInstance()->getEventDispatcher()->touchMoved(id, world);
+}
+void HeadlessHost::touchUp(int id, Vec2 world) {
+    Director::getInstance()->getEventDispatcher()->touchEnded(id, world);
+}
+void HeadlessHost::touchCancel(int id, Vec2 world) {
+    Director::getInstance()->getEventDispatcher()->touchCancelled(id, world);
+}
+void HeadlessHost::keyBack() {
+    Director::getInstance()->getEventDispatcher()->keyReleased(KeyCode::Back);
+}
+
+bool HeadlessHost::screenshot(const std::string& pngPath) {
+    ensureDummyVideo();
+    Director* d = Director::getInstance();
+    Size frame = d->getView() ? d->getView()->getFrameSize() : opts_.frameSize;
+    int w = static_cast<int>(std::lround(frame.width));
+    int h = static_cast<int>(std::lround(frame.height));
+    SdlRenderer* r = impl_->rendererFor(w, h);
+    if (!r) {
+        log("screenshot: no software renderer: %s", SDL_GetError());
+        return false;
+    }
+    r->beginFrame();
+    if (Scene* s = d->getRunningScene()) r->drawScene(s);
+    r->endFrame();
+    if (IMG_SavePNG(impl_->target, pngPath.c_str()) != 0) {
+        log("screenshot: cannot write %s: %s", pngPath.c_str(), SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,299 @@
+#include "eng/Desktop.h"
+
+#include <SDL.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+#include "eng/Node.h"
+#include "eng/Platform.h"
+#include "eng/Services.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlGraphics.h"
+#include "sdl/SdlRenderer.h"
+
+namespace eng {
+
+std::string userDataDir(const std::string& appName) {
+    std::string base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;  // relative values are invalid by the XDG rules
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !home[0]) {
+            const passwd* pw = getpwuid(getuid());
+            home = pw ? pw->pw_dir : "/tmp";
+        }
+        base = std::string(home) + "/.local/share";
+    }
+    std::string dir = base + "/" + appName;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log("cannot create the data directory %s: %s", dir.c_str(), ec.message().c_str());
+    return dir;
+}
+
+namespace {
+
+class DesktopPlatform : public Platform {
+public:
+    explicit DesktopPlatform(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+    double wallClock() const override {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    }
+    AudioPlayer& audio() override { return audio_; }
+    Graphics& graphics() override { return graphics_; }
+    std::string dataDir() const override { return dataDir_; }
+
+private:
+    std::string dataDir_;
+    SdlGraphics graphics_;
+    SdlAudio audio_;
+};
+
+int noDisplay(const char* why) {
+    std::fprintf(stderr, "no display: run with --headless (%s)\n", why);
+    return 1;
+}
+
+// Finger ids are 64-bit and arbitrary; the engine wants small ints. The
+// mouse is touch 0, fingers take the lowest free id from 1.
+class FingerIds {
+public:
+    int down(SDL_FingerID f) {
+        int id = 1;
+        while (used(id)) ++id;
+        ids_[f] = id;
+        return id;
+    }
+    int find(SDL_FingerID f) const {
+        auto it = ids_.find(f);
+        return it == ids_.end() ? -1 : it->second;
+    }
+    void up(SDL_FingerID f) { ids_.erase(f); }
+
+private:
+    bool used(int id) const {
+        for (auto& [f, i] : ids_)
+            if (i == id) return true;
+        return false;
+    }
+    std::map<SDL_FingerID, int> ids_;
+};
+
+}  // namespace
+
+int runDesktop(Application& app, const DesktopOptions& opts) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) {
+        SDL_Quit();
+        return noDisplay("only an offscreen video driver");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_Window* win =
+        SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         opts.width, opts.height, SDL_WINDOW_RESIZABLE);
+    if (!win) {
+        std::string err = SDL_GetError();
+        SDL_Quit();
+        return noDisplay(err.c_str());
+    }
+    SDL_Renderer* sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlr) sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlr) {
+        std::string err = SDL_GetError();
+        SDL_DestroyWindow(win);
+        SDL_Quit();
+        return noDisplay(err.c_str());
+    }
+
+    int status = 0;
+    {
+        auto platform = std::make_unique<DesktopPlatform>(
+            opts.dataDir.empty() ? userDataDir("brainvale") : opts.dataDir);
+        SdlRenderer renderer(sdlr);
+        Director* d = Director::getInstance();
+
+        auto frameSize = [&] {
+            int w = 0, h = 0;
+            SDL_GetRendererOutputSize(sdlr, &w, &h);
+            return Size(static_cast<float>(w), static_cast<float>(h));
+        };
+        if (!d->getView()) d->setView(std::make_unique<View>(opts.title, frameSize()));
+        d->getView()->setFrameSize(frameSize());
+        d->setPlatform(platform.get());
+        if (!opts.assetRoot.empty()) Assets::setRoot(opts.assetRoot);
+        {
+            std::error_code ec;
+            std::filesystem::create_directories(platform->dataDir(), ec);
+        }
+        Settings::getInstance()->open(platform->dataDir() + "/settings.dat");
+
+        app.initGLContextAttrs();
+        if (!app.applicationDidFinishLaunching()) {
+            log("the application did not launch");
+            status = 1;
+        }
+
+        EventDispatcher* ev = d->getEventDispatcher();
+        // Window pixels -> world through the view's fit.
+        auto toWorld = [&](float wx, float wy) {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(win, &ww, &wh);
+            Size f = d->getView()->getFrameSize();
+            return d->getView()->screenToWorld(
+                {wx * f.width / std::max(ww, 1), wy * f.height / std::max(wh, 1)});
+        };
+        auto fingerToWorld = [&](const SDL_TouchFingerEvent& t) {
+            Size f = d->getView()->getFrameSize();
+            return d->getView()->screenToWorld({t.x * f.width, t.y * f.height});
+        };
+
+        FingerIds fingers;
+        bool mouseDown = false;
+        bool minimized = false, focused = true, background = false;
+        auto updateBackground = [&] {
+            bool bg = minimized || !focused;
+            if (bg == background) return;
+            background = bg;
+            if (bg) {
+                ev->cancelAllTouches();
+                mouseDown = false;
+                app.applicationDidEnterBackground();
+            } else {
+                app.applicationWillEnterForeground();
+            }
+        };
+
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        Uint64 last = SDL_GetPerformanceCounter();
+        bool quit = status != 0;
+        while (!quit) {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {
+                switch (e.type) {
+                    case SDL_QUIT:
+                        quit = true;
+                        break;
+                    case SDL_WINDOWEVENT:
+                        switch (e.window.event) {
+                            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                                Size px = frameSize();
+                                View* v = d->getView();
+                                v->setFrameSize(px);
+                                if (opts.onResize) {
+                                    opts.onResize(px);
+                                } else {
+                                    Size ds = v->getDesignResolutionSize();
+                                    v->setDesignResolutionSize(ds.width, ds.height,
+                                                               v->getFitPolicy());
+                                }
+                                break;
+                            }
+                            case SDL_WINDOWEVENT_MINIMIZED:
+                                minimized = true;
+                                updateBackground();
+                                break;
+                            case SDL_WINDOWEVENT_RESTORED:
+                            case SDL_WINDOWEVENT_MAXIMIZED:
+                                minimized = false;
+                                updateBackground();
+                                break;
+                            case SDL_WINDOWEVENT_FOCUS_LOST:
+                                focused = false;
+                                updateBackground();
+                                break;
+                            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                                focused = true;
+                                updateBackground();
+                                break;
+                            default:
+                                break;
+                        }
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger's echo
+                        if (e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
+                        mouseDown = true;
+                        ev->touchBegan(0, toWorld(e.button.x, e.button.y));
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
+                        ev->touchMoved(0, toWorld(e.motion.x, e.motion.y));
+                        break;
+                    case SDL_MOUSEBUTTONUP:
+                        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
+                        mouseDown = false;
+                        ev->touchEnded(0, toWorld(e.button.x, e.button.y));
+                        break;
+                    case SDL_FINGERDOWN:
+                        ev->touchBegan(fingers.down(e.tfinger.fingerId), fingerToWorld(e.tfinger));
+                        break;
+                    case SDL_FINGERMOTION:
+                        if (int id = fingers.find(e.tfinger.fingerId); id > 0)
+                            ev->touchMoved(id, fingerToWorld(e.tfinger));
+                        break;
+                    case SDL_FINGERUP:
+                        if (int id = fingers.find(e.tfinger.fingerId); id > 0) {
+                            fingers.up(e.tfinger.fingerId);
+                            ev->touchEnded(id, fingerToWorld(e.tfinger));
+                        }
+                        break;
+                    case SDL_KEYUP:
+                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                            e.key.keysym.sym == SDLK_AC_BACK)
+                            ev->keyReleased(KeyCode::Back);
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (quit) break;
+
+            if (opts.perFrame) opts.perFrame();
+            Uint64 now = SDL_GetPerformanceCounter();
+            double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+            last = now;
+            // A long stall (a dragged window, a debugger) must not fast-forward
+            // the game by seconds in one frame.
+            dt = std::min(dt, 0.25);
+            if (d->isAnimating()) {
+                renderer.beginFrame();
+                d->mainLoop(static_cast<float>(dt), &renderer);
+                renderer.endFrame();
+            } else {
+                d->mainLoop(static_cast<float>(dt), nullptr);
+            }
+
+            double interval = d->getAnimationInterval();
+            if (interval <= 0) interval = 1.0 / 40.0;
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+            double wait = interval - spent;
+            if (!d->isAnimating()) wait = std::max(wait, 0.05);  // idle while in background
+            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
+        }
+
+        Settings::getInstance()->flush();
+        d->reset();
+        if (d->getPlatform() == platform.get()) d->setPlatform(nullptr);
+    }
+    SDL_DestroyRenderer(sdlr);
+    SDL_DestroyWindow(win);
+    SDL_Quit();
+    return status;
+}
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+// Image decoding and text rasterising with SDL_image and SDL_ttf. Needs no
+// display, so the headless backend uses it too.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "eng/Platform.h"
+
+namespace eng {
+
+// Pixels in an RGBA32 surface. The token lets renderers notice that the
+// data they uploaded has gone (a new object may reuse the address).
+class SdlTextureData : public TextureData {
+public:
+    explicit SdlTextureData(SDL_Surface* rgba);  // takes ownership
+    ~SdlTextureData() override;
+    int width() const override { return surface_->w; }
+    int height() const override { return surface_->h; }
+    SDL_Surface* surface() const { return surface_; }
+    std::weak_ptr<void> token() const { return token_; }
+
+private:
+    SDL_Surface* surface_;
+    std::shared_ptr<void> token_;
+};
+
+class SdlGraphics : public Graphics {
+public:
+    SdlGraphics();
+    ~SdlGraphics() override;
+    SdlGraphics(const SdlGraphics&) = delete;
+    SdlGraphics& operator=(const SdlGraphics&) = delete;
+
+    std::unique_ptr<TextureData> loadImage(const std::string& fullPath) override;
+    std::unique_ptr<TextureData> makeSolid(int w, int h, Color4 c) override;
+    Size measureText(const std::string& text, const TextStyle& style) override;
+    std::unique_ptr<TextureData> rasterText(const std::string& text,
+                                            const TextStyle& style) override;
+    bool fontUsable(const std::string& fullPath) override;
+
+    std::size_t openFontCount() const { return fonts_.size(); }
+
+private:
+    struct Layout {
+        std::vector<std::string> lines;
+        std::vector<int> widths;
+        int width = 0;  // of the whole raster, outline included
+        int height = 0;
+        int lineSkip = 0;
+    };
+    TTF_Font* font(const std::string& path, float size);
+    void prepare(TTF_Font* f, const TextStyle& style, int outline);
+    Layout layout(TTF_Font* f, const std::string& text, const TextStyle& style);
+    int textWidth(TTF_Font* f, const std::string& s);
+
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    bool ttfReady_ = false;
+};
+
+// A fresh RGBA32 surface, cleared to transparent.
+SDL_Surface* makeRgbaSurface(int w, int h);
+
+}  // namespace eng
