@@ -1,0 +1,355 @@
+// The header bar of a level: pause menu and level grid, dialogs, hint
+// purchase, free coins and the gift box.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/ControlAudio.h"
+#include "core/ControlData.h"
+#include "frame/LayerHeader.h"
+#include "frame/LevelShell.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+constexpr eng::Vec2 kPause{100, 1820}, kHint{980, 1820}, kFreeCoins{100, 1640}, kGift{980, 1640};
+constexpr eng::Vec2 kBuy{540, 752};
+constexpr eng::Vec2 kMusic{340, 740}, kSound{540, 740}, kHome{740, 740};
+// Below the dialogs and clear of every bar button.
+constexpr eng::Vec2 kEmpty{540, 100};
+
+LayerHeader* headerOf(GameHarness& h) {
+    auto* level = h.layer<LevelShell>();
+    return level ? level->header : nullptr;
+}
+
+void tap(GameHarness& h, eng::Vec2 p) {
+    h.tap(p.x, p.y);
+}
+
+eng::ScrollView* grid(GameHarness& h) {
+    auto views = h.findAll("ScrollView");
+    return views.size() == 1 ? static_cast<eng::ScrollView*>(views[0]) : nullptr;
+}
+
+eng::Button* cell(eng::ScrollView* view, int level) {
+    for (eng::Node* n : view->getContainer()->getChildren())
+        if (n->kind() == "Button" && n->getTag() == level) return static_cast<eng::Button*>(n);
+    return nullptr;
+}
+
+// Where a grid cell is on the canvas right now.
+eng::Vec2 cellOnCanvas(eng::ScrollView* view, int level) {
+    eng::Button* b = cell(view, level);
+    return b->getParent()->convertToWorldSpace(b->getPosition());
+}
+
+// The badge image drawn on the cell centred at x, or "" without one.
+std::string badgeAt(eng::ScrollView* view, float x) {
+    for (eng::Node* n : view->getContainer()->getChildren())
+        if (n->kind() == "Sprite" && n->getPosition() == eng::Vec2(x + 40, 90))
+            return static_cast<eng::Sprite*>(n)->getImagePath();
+    return "";
+}
+
+// The gift timer steps once a second of play; line its next step up with
+// the next tick so the wall clock it reads is known to a tenth of a second.
+void stepGiftTimer(GameHarness& h, LayerHeader* header) {
+    header->timeGiftTick = 0.95f;
+    h.frames(4);
+}
+
+}  // namespace
+
+TEST(HeaderGrid, CellsBadgesAndOffsetFollowTheHighestLevel) {
+    struct Case {
+        int level;
+        float offset;
+    };
+    for (Case c : {Case{1, 0}, Case{2, 0}, Case{3, -50}, Case{31, -5650}}) {
+        SCOPED_TRACE(c.level);
+        GameHarness h;
+        h.launchAtLevel(c.level);  // the router unlocks it
+        ASSERT_EQ(ControlData::varLevel, c.level);
+        h.back();
+        ASSERT_STREQ(headerOf(h)->openDialogName(), "pause");
+
+        eng::ScrollView* view = grid(h);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->getPosition(), eng::Vec2(90, 870));
+        EXPECT_EQ(view->getViewSize(), eng::Size(900, 260));
+        EXPECT_EQ(view->getInnerContainerSize(), eng::Size(10200, 260));
+        EXPECT_EQ(view->getContentOffset().x, c.offset);
+
+        int cells = 0;
+        for (eng::Node* n : view->getContainer()->getChildren()) cells += n->kind() == "Button";
+        EXPECT_EQ(cells, 50);
+        for (int l = 1; l <= 50; ++l) {
+            SCOPED_TRACE(l);
+            eng::Button* b = cell(view, l);
+            ASSERT_NE(b, nullptr);
+            const float x = 200.f * l - 100.f;
+            EXPECT_EQ(b->getPosition(), eng::Vec2(x, 130));
+            const bool locked = l > c.level;
+            EXPECT_EQ(b->getImagePath(),
+                      locked ? "img/img_level_lock.png" : "img/img_level_unlock.png");
+            EXPECT_EQ(badgeAt(view, x), l < c.level    ? "img/img_level_pass.png"
+                                        : l == c.level ? ""
+                                                       : "img/img_lock_ic.png");
+        }
+        EXPECT_NE(h.findLabel("50"), nullptr);
+    }
+}
+
+TEST(HeaderGrid, TapRoutesToUnlockedCellsOnlyAndDragScrolls) {
+    GameHarness h;
+    h.launchAtLevel(3);
+    h.back();
+    eng::ScrollView* view = grid(h);
+    ASSERT_NE(view, nullptr);
+
+    // A drag across the cells scrolls and routes nowhere.
+    const float before = view->getContentOffset().x;
+    eng::Vec2 from = cellOnCanvas(view, 3);
+    h.drag(from, from - eng::Vec2(300, 0));
+    h.wait(1.5);
+    EXPECT_LT(view->getContentOffset().x, before - 100);
+    EXPECT_EQ(h.sceneName(), "S003");
+    EXPECT_STREQ(headerOf(h)->openDialogName(), "pause");
+
+    // Back to where the cells were, so the taps below land inside the view.
+    view->setContentOffset(eng::Vec2(before, 0));
+    tap(h, cellOnCanvas(view, 4));  // locked
+    h.wait(0.2);
+    EXPECT_EQ(h.sceneName(), "S003");
+    EXPECT_EQ(ControlData::varLevelPlay, 3);
+
+    tap(h, cellOnCanvas(view, 2));
+    h.frames(1);
+    EXPECT_EQ(h.sceneName(), "S002");
+    EXPECT_EQ(ControlData::varLevelPlay, 2);
+    EXPECT_EQ(ControlData::varLevel, 3);
+}
+
+TEST(HeaderDialogs, BackKeyOpensClosesAndOpensThePauseMenu) {
+    GameHarness h;
+    h.launchAtLevel(2);
+    LayerHeader* header = headerOf(h);
+    const char* expected[] = {"pause", "none", "pause"};
+    for (const char* name : expected) {
+        h.back();
+        EXPECT_STREQ(header->openDialogName(), name);
+        EXPECT_EQ(header->isDialogOpen, header->layerDialog != nullptr);
+        EXPECT_EQ(grid(h) != nullptr, std::string(name) == "pause");
+    }
+}
+
+TEST(HeaderDialogs, TapOnTheLevelClosesAnyDialog) {
+    struct Case {
+        eng::Vec2 opener;
+        const char* name;
+    };
+    for (Case c : {Case{kPause, "pause"}, Case{kHint, "hint"}, Case{kFreeCoins, "freecoins"}}) {
+        SCOPED_TRACE(c.name);
+        GameHarness h;
+        h.launchAtLevel(3);
+        LayerHeader* header = headerOf(h);
+        tap(h, c.opener);
+        ASSERT_STREQ(header->openDialogName(), c.name);
+        // One dialog at a time.
+        tap(h, kPause);
+        EXPECT_STREQ(header->openDialogName(), c.name);
+
+        tap(h, kEmpty);
+        EXPECT_STREQ(header->openDialogName(), "none");
+        EXPECT_EQ(header->layerDialog, nullptr);
+        EXPECT_TRUE(h.findAll("ScrollView").empty());
+    }
+}
+
+TEST(HeaderDialogs, MusicAndSoundSwitchesShowTheirState) {
+    GameHarness h;
+    h.launchAtLevel(2);
+    LayerHeader* header = headerOf(h);
+    h.back();
+    ASSERT_NE(header->spriteMusic, nullptr);
+    EXPECT_EQ(header->spriteMusic->getImagePath(), "img/img_btn_mon.png");
+    EXPECT_EQ(header->spriteSound->getImagePath(), "img/img_btn_aon.png");
+
+    h.audio().clear();
+    tap(h, kSound);  // off: no click
+    EXPECT_FALSE(ControlAudio::isSound);
+    EXPECT_EQ(header->spriteSound->getImagePath(), "img/img_btn_aoff.png");
+    tap(h, kSound);  // on again: the click is heard
+    EXPECT_TRUE(ControlAudio::isSound);
+    EXPECT_EQ(header->spriteSound->getImagePath(), "img/img_btn_aon.png");
+    EXPECT_EQ(h.audio().requests(), std::vector<std::string>{"effect raw/button_click.mp3"});
+
+    h.audio().clear();
+    tap(h, kMusic);
+    EXPECT_FALSE(ControlAudio::isMusic);
+    EXPECT_EQ(header->spriteMusic->getImagePath(), "img/img_btn_moff.png");
+    tap(h, kMusic);
+    EXPECT_TRUE(ControlAudio::isMusic);
+    EXPECT_EQ(header->spriteMusic->getImagePath(), "img/img_btn_mon.png");
+    EXPECT_EQ(h.audio().requests().back(), "music raw/music.mp3");
+    EXPECT_STREQ(header->openDialogName(), "pause");
+
+    tap(h, kHome);
+    h.frames(1);
+    EXPECT_EQ(h.sceneName(), "SceneHome");
+}
+
+TEST(HeaderHint, BoughtAtFortyFiveCoinsRefusedAtFortyFour) {
+    struct Case {
+        int coins;
+        bool bought;
+    };
+    for (Case c : {Case{45, true}, Case{44, false}}) {
+        SCOPED_TRACE(c.coins);
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("frame_hint_" + std::to_string(c.coins) + "_" + std::to_string(getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        {
+            GameHarness h(GameHarness::Options{.dataDir = dir.string()});
+            h.launchAtLevel(5);
+            LayerHeader* header = headerOf(h);
+            ControlData::varJewel = c.coins;
+            ControlData::isJewelUpdate = true;
+            tap(h, kHint);
+            ASSERT_STREQ(header->openDialogName(), "hint");
+            EXPECT_NE(h.findLabel("You want to be suggested right?"), nullptr);
+            EXPECT_EQ(h.findLabel("Answer of addition."), nullptr);
+
+            tap(h, kBuy);
+            EXPECT_STREQ(header->openDialogName(), c.bought ? "hint" : "freecoins");
+            EXPECT_EQ(ControlData::varJewel, c.bought ? 0 : 44);
+            EXPECT_EQ(h.findLabel("Answer of addition.") != nullptr, c.bought);
+            EXPECT_EQ(h.findLabel("You want to be suggested right?"), nullptr);
+
+            h.back();
+            h.wait(0.2);
+            EXPECT_EQ(header->labelJewel->getString(), c.bought ? "0" : "44");
+        }
+        // Killed here: what comes back is what was stored.
+        GameHarness again(GameHarness::Options{.dataDir = dir.string()});
+        again.launchAtLevel(5);
+        if (c.bought) {
+            EXPECT_EQ(ControlData::varJewel, 0);
+            tap(again, kHint);
+            EXPECT_NE(again.findLabel("Answer of addition."), nullptr);
+            EXPECT_EQ(again.findLabel("You want to be suggested right?"), nullptr);
+        } else {
+            EXPECT_FALSE(ControlData::getIsHints(5));
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(HeaderHint, PictureHintAndSharedTexts) {
+    GameHarness h;
+    h.launchAtLevel(8);
+    ControlData::setIsHints(8);
+    tap(h, kHint);
+    eng::Sprite* pic = h.findSprite("8/8_hints.png");
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->getPosition(), eng::Vec2(540, 900));
+    EXPECT_FLOAT_EQ(pic->getScale(), 0.6f);
+
+    // Levels 2 and 7 share their text.
+    for (int level : {2, 7}) {
+        GameHarness g;
+        g.launchAtLevel(level);
+        ControlData::setIsHints(level);
+        tap(g, kHint);
+        eng::Label* text = g.findLabel("Turn on the light as suggested.");
+        ASSERT_NE(text, nullptr);
+        EXPECT_FLOAT_EQ(text->getFontSize(), 48.f);
+    }
+}
+
+TEST(HeaderFreeCoins, WatchAsksForAVideoAndTheLabelFollowsTheCallback) {
+    GameHarness h;
+    h.launchAtLevel(2);
+    LayerHeader* header = headerOf(h);
+    const int start = ControlData::varJewel;
+    tap(h, kFreeCoins);
+    ASSERT_STREQ(header->openDialogName(), "freecoins");
+    tap(h, kBuy);  // the watch button sits where the buy button does
+    EXPECT_STREQ(header->openDialogName(), "none");
+    ASSERT_FALSE(h.hostRequests().empty());
+    EXPECT_EQ(h.hostRequests().back(), "showRewardsVideos");
+
+    // The label freezes while a dialog is open and catches up once it closes.
+    h.back();
+    h.video(true);
+    h.wait(0.3);
+    EXPECT_EQ(header->labelJewel->getString(), std::to_string(start));
+    h.back();
+    h.wait(0.3);
+    EXPECT_EQ(header->labelJewel->getString(), std::to_string(start + 35));
+}
+
+TEST(HeaderGift, CountdownTexts) {
+    GameHarness h;
+    h.launchAtLevel(1);
+    LayerHeader* header = headerOf(h);
+    struct Case {
+        double elapsed;
+        const char* text;
+    };
+    for (Case c : {Case{0.5, "4:00:00"}, Case{595.5, "3:50:05"}, Case{13801.5, "0:09:59"}}) {
+        h.host().setWallClock(ControlData::mTimeAds + c.elapsed);
+        stepGiftTimer(h, header);
+        EXPECT_EQ(header->labelTimeGift->getString(), c.text);
+        EXPECT_TRUE(header->labelTimeGift->isVisible());
+    }
+    // Tapping the box while it counts down only clicks.
+    h.audio().clear();
+    tap(h, kGift);
+    EXPECT_STREQ(header->openDialogName(), "none");
+    EXPECT_EQ(h.audio().requests(), std::vector<std::string>{"effect raw/button_click.mp3"});
+}
+
+TEST(HeaderGift, PaysFortyThenOneOrTwoMore) {
+    GameHarness h;
+    h.launchAtLevel(1);
+    LayerHeader* header = headerOf(h);
+    int expected = 40;
+    for (int claim = 0; claim < 2; ++claim) {
+        SCOPED_TRACE(claim);
+        h.host().setWallClock(ControlData::mTimeAds + 14400.5);
+        stepGiftTimer(h, header);
+        ASSERT_TRUE(header->isGiftReady);
+        EXPECT_FALSE(header->labelTimeGift->isVisible());
+        h.wait(0.35);
+        EXPECT_NE(header->spriteGift->getImagePath(), "img/img_gift0.png");  // animating
+
+        const int before = ControlData::varJewel;
+        tap(h, kGift);
+        ASSERT_STREQ(header->openDialogName(), "gift");
+        const int paid = ControlData::varJewel - before;
+        if (claim == 0)
+            EXPECT_EQ(paid, 40);
+        else
+            EXPECT_TRUE(paid == expected || paid == expected + 1) << paid;
+        EXPECT_NE(h.findLabel("You receive " + std::to_string(paid) + " coins."), nullptr);
+        EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("vzw", -1), ControlData::varJewel);
+        const int next = ControlData::getCoinsAds();
+        EXPECT_TRUE(next == paid + 1 || next == paid + 2) << next;
+        expected = paid + 1;
+
+        // The box stops and the countdown starts again at four hours.
+        h.wait(0.2);
+        EXPECT_EQ(header->spriteGift->getImagePath(), "img/img_gift0.png");
+        EXPECT_EQ(header->spriteGift->getNumberOfRunningActions(), 0u);
+        h.back();
+        ASSERT_STREQ(header->openDialogName(), "none");
+        stepGiftTimer(h, header);
+        EXPECT_EQ(header->labelTimeGift->getString(), "4:00:00");
+    }
+}
