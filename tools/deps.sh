@@ -1,0 +1,39 @@
+# Sourced by the build scripts: makes sure the Debian packages the build
+# needs are installed. As root it installs what is missing; otherwise it
+# prints the apt-get line to run and stops.
+
+BRAINVALE_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev
+    libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev googletest libbenchmark-dev
+    nlohmann-json3-dev default-jdk-headless clang python3)
+
+brainvale_missing_packages() {
+    local p
+    for p in "${BRAINVALE_PACKAGES[@]}"; do
+        # Any installed JDK will do, not only Debian's default one.
+        if [ "$p" = default-jdk-headless ] && command -v javac >/dev/null 2>&1; then continue; fi
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+            printf '%s ' "$p"
+        fi
+    done
+}
+
+brainvale_ensure_packages() {
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "note: not a Debian system; make sure these are installed: ${BRAINVALE_PACKAGES[*]}" >&2
+        return 0
+    fi
+    local missing
+    missing=$(brainvale_missing_packages)
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" = 0 ]; then
+        echo "installing: $missing"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update </dev/null
+        # shellcheck disable=SC2086
+        apt-get install -y --no-install-recommends $missing </dev/null
+    else
+        echo "missing packages; install them with:" >&2
+        echo "  sudo apt-get install -y $missing" >&2
+        exit 1
+    fi
+}
