@@ -413,9 +413,10 @@ void LayerHeader::buttonBuyHints(eng::MenuItem* /*item*/) {
     }
     ControlData::varJewel -= kHintPrice;
     ControlData::isJewelUpdate = true;
-    // Stored at once: the hint flag is, and the coins must not come back.
-    ControlData::saveJewel();
     ControlData::setIsHints(ControlData::varLevelPlay);
+    // The balance is stored with the flag, in the same flush: a bought hint
+    // must not get its coins back when the app is killed.
+    ControlData::saveJewel();
     closeDialog();
     initLayerHint();
 }

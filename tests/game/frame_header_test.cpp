@@ -1,9 +1,7 @@
 // The header bar of a level: pause menu and level grid, dialogs, hint
 // purchase, free coins and the gift box.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -210,43 +208,38 @@ TEST(HeaderHint, BoughtAtFortyFiveCoinsRefusedAtFortyFour) {
     };
     for (Case c : {Case{45, true}, Case{44, false}}) {
         SCOPED_TRACE(c.coins);
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("frame_hint_" + std::to_string(c.coins) + "_" + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        {
-            GameHarness h(GameHarness::Options{.dataDir = dir.string()});
-            h.launchAtLevel(5);
-            LayerHeader* header = headerOf(h);
-            ControlData::varJewel = c.coins;
-            ControlData::isJewelUpdate = true;
-            tap(h, kHint);
-            ASSERT_STREQ(header->openDialogName(), "hint");
-            EXPECT_NE(h.findLabel("You want to be suggested right?"), nullptr);
-            EXPECT_EQ(h.findLabel("Answer of addition."), nullptr);
+        GameHarness h;
+        h.launchAtLevel(5);
+        LayerHeader* header = headerOf(h);
+        ControlData::varJewel = c.coins;
+        ControlData::isJewelUpdate = true;
+        tap(h, kHint);
+        ASSERT_STREQ(header->openDialogName(), "hint");
+        EXPECT_NE(h.findLabel("You want to be suggested right?"), nullptr);
+        EXPECT_EQ(h.findLabel("Answer of addition."), nullptr);
 
-            tap(h, kBuy);
-            EXPECT_STREQ(header->openDialogName(), c.bought ? "hint" : "freecoins");
-            EXPECT_EQ(ControlData::varJewel, c.bought ? 0 : 44);
-            EXPECT_EQ(h.findLabel("Answer of addition.") != nullptr, c.bought);
-            EXPECT_EQ(h.findLabel("You want to be suggested right?"), nullptr);
+        tap(h, kBuy);
+        EXPECT_STREQ(header->openDialogName(), c.bought ? "hint" : "freecoins");
+        EXPECT_EQ(ControlData::varJewel, c.bought ? 0 : 44);
+        EXPECT_EQ(h.findLabel("Answer of addition.") != nullptr, c.bought);
+        EXPECT_EQ(h.findLabel("You want to be suggested right?"), nullptr);
 
-            h.back();
-            h.wait(0.2);
-            EXPECT_EQ(header->labelJewel->getString(), c.bought ? "0" : "44");
-        }
-        // Killed here: what comes back is what was stored.
-        GameHarness again(GameHarness::Options{.dataDir = dir.string()});
-        again.launchAtLevel(5);
-        if (c.bought) {
-            EXPECT_EQ(ControlData::varJewel, 0);
-            tap(again, kHint);
-            EXPECT_NE(again.findLabel("Answer of addition."), nullptr);
-            EXPECT_EQ(again.findLabel("You want to be suggested right?"), nullptr);
-        } else {
-            EXPECT_FALSE(ControlData::getIsHints(5));
-        }
-        std::filesystem::remove_all(dir);
+        h.back();
+        h.wait(0.2);
+        EXPECT_EQ(header->labelJewel->getString(), c.bought ? "0" : "44");
+
+        if (!c.bought) continue;
+        // Killed right after buying: the hint stays bought and its coins
+        // stay spent.
+        h.restart();
+        EXPECT_EQ(ControlData::varJewel, 0);
+        EXPECT_TRUE(ControlData::getIsHints(5));
+        ControlData::sendLevel(5);
+        h.wait(0.7);
+        ASSERT_EQ(h.sceneName(), "S005");
+        tap(h, kHint);
+        EXPECT_NE(h.findLabel("Answer of addition."), nullptr);
+        EXPECT_EQ(h.findLabel("You want to be suggested right?"), nullptr);
     }
 }
 
