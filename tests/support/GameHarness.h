@@ -30,6 +30,9 @@ public:
     void launch();
     // Launch and go straight to level n through the router, built.
     void launchAtLevel(int n);
+    // The process killed and started again on the same data directory:
+    // only what was flushed survives; the clock goes on.
+    void restart();
 
     void wait(double seconds);  // whole frames of 1/40 s
     void frames(int n = 1);
@@ -49,12 +52,15 @@ public:
     // The running scene's layer, or null.
     SceneFrame* frame() const;
     template <class T>
-    T* layer() const { return dynamic_cast<T*>(frame()); }
+    T* layer() const {
+        return dynamic_cast<T*>(frame());
+    }
     std::string sceneName() const;  // className() of frame(), or ""
 
     eng::RecordingAudio& audio();
     // Every host request so far: "showAdmob false", "showBuyItem 3", ...
     const std::vector<std::string>& hostRequests() const;
+    void clearHostRequests();
     const std::string& dataDir() const { return dataDir_; }
     eng::HeadlessHost& host() { return *host_; }
 
@@ -64,6 +70,9 @@ public:
     eng::Label* findLabel(const std::string& text) const;         // first, or null
 
 private:
+    void makeHost();
+    eng::Vec2 world(float x, float y) const;  // canvas -> scene space
+
     std::string dataDir_;
     bool ownDir_ = false;
     Options opts_;

@@ -1,0 +1,62 @@
+#include "JniHostBridge.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace {
+
+std::atomic<JavaVM*> gVm{nullptr};
+
+JNIEnv* currentEnv() {
+    JavaVM* vm = gVm.load();
+    if (!vm) return nullptr;
+    JNIEnv* env = nullptr;
+    jint rc = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
+    if (rc == JNI_EDETACHED) {
+        // The engine's thread normally is attached already; stay attached.
+        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK)
+            return nullptr;
+    } else if (rc != JNI_OK) {
+        return nullptr;
+    }
+    return env;
+}
+
+// A failed lookup or a throwing host must leave no exception pending for
+// the next JNI call; nothing is reported.
+void clearException(JNIEnv* env) {
+    if (env->ExceptionCheck()) env->ExceptionClear();
+}
+
+}  // namespace
+
+void JniHostBridge::setJavaVM(JavaVM* vm) {
+    gVm.store(vm);
+}
+JavaVM* JniHostBridge::getJavaVM() {
+    return gVm.load();
+}
+
+void JniHostBridge::call(const char* name, const char* sig, int arg) {
+    JNIEnv* env = currentEnv();
+    if (!env) return;
+    jclass cls = env->FindClass(classPath_);
+    if (!cls) {
+        clearException(env);
+        return;
+    }
+    jmethodID method = env->GetStaticMethodID(cls, name, sig);
+    if (!method) {
+        clearException(env);
+        env->DeleteLocalRef(cls);
+        return;
+    }
+    if (!std::strcmp(sig, "(Z)V"))
+        env->CallStaticVoidMethod(cls, method, static_cast<jboolean>(arg ? JNI_TRUE : JNI_FALSE));
+    else if (!std::strcmp(sig, "(I)V"))
+        env->CallStaticVoidMethod(cls, method, static_cast<jint>(arg));
+    else
+        env->CallStaticVoidMethod(cls, method);
+    clearException(env);
+    env->DeleteLocalRef(cls);
+}
