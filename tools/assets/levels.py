@@ -89,6 +89,19 @@ def shape_outline(c, pts, color, width=8):
     c.stroke(darker(color, 0.2), width)
 
 
+def diagonal_sky(c, w, h):
+    """A sky that changes colour across and down, so that every tile cut
+    from it can be told apart."""
+    import cairo
+    g = cairo.LinearGradient(0, 0, w, h)
+    g.add_color_stop_rgb(0, 0.98, 0.72, 0.62)
+    g.add_color_stop_rgb(0.5, 0.62, 0.84, 0.96)
+    g.add_color_stop_rgb(1, 0.36, 0.58, 0.92)
+    c.ctx.rectangle(0, 0, w, h)
+    c.ctx.set_source(g)
+    c.ctx.fill()
+
+
 # --- level 1 ---------------------------------------------------------------
 
 @picture("1/1_lock_ic.png")
@@ -199,8 +212,7 @@ PICTURES["7/7_tips.png"] = lambda: pattern_card(240, 190, 4, 3, {2, 4, 5, 6, 7, 
 
 def l8_picture():
     c = Canvas(664, 664)
-    c.ctx.rectangle(0, 0, 664, 664)
-    c.fill_vgrad(0, 664, (0.55, 0.80, 0.95), (0.98, 0.86, 0.62))
+    diagonal_sky(c, 664, 664)
     c.circle_path(500, 150, 90)
     c.fill_radial(500, 150, 90, lighter(YELLOW, 0.4), ORANGE)
     for k in range(12):
@@ -531,4 +543,714 @@ def l18_tips():
     return c
 
 
-_unused = (HONEY, SAND)
+
+# --- level 17: U P S I D E ----------------------------------------------------
+
+def umbrella(c, cx, cy):
+    c.ctx.new_sub_path()
+    c.ctx.arc(cx, cy, 52, math.pi, 0)
+    c.ctx.close_path()
+    c.fill(RED)
+    c.ctx.move_to(cx, cy)
+    c.ctx.line_to(cx, cy + 50)
+    c.ctx.arc_negative(cx - 10, cy + 50, 10, 0, math.pi)
+    c.stroke(DARK, 5)
+
+
+def pear(c, cx, cy):
+    c.circle_path(cx, cy + 16, 34)
+    c.fill(lighter(GREEN, 0.2))
+    c.circle_path(cx, cy - 20, 22)
+    c.fill(lighter(GREEN, 0.2))
+    c.ctx.move_to(cx, cy - 40)
+    c.ctx.line_to(cx + 6, cy - 56)
+    c.stroke(BROWN, 5)
+
+
+def sun(c, cx, cy):
+    for k in range(10):
+        a = 2 * math.pi * k / 10
+        c.ctx.move_to(cx + 38 * math.cos(a), cy + 38 * math.sin(a))
+        c.ctx.line_to(cx + 54 * math.cos(a), cy + 54 * math.sin(a))
+        c.stroke(ORANGE, 6)
+    c.circle_path(cx, cy, 30)
+    c.fill(YELLOW)
+
+
+def igloo(c, cx, cy):
+    c.ctx.new_sub_path()
+    c.ctx.arc(cx, cy + 30, 54, math.pi, 0)
+    c.ctx.close_path()
+    c.fill(WHITE)
+    c.ctx.new_sub_path()
+    c.ctx.arc(cx, cy + 30, 54, math.pi, 0)
+    c.stroke(SKY, 4)
+    for y in (0, 18):
+        c.ctx.move_to(cx - 50, cy + 10 + y)
+        c.ctx.line_to(cx + 50, cy + 10 + y)
+        c.stroke(SKY, 3)
+    c.ctx.new_sub_path()
+    c.ctx.arc(cx, cy + 30, 18, math.pi, 0)
+    c.ctx.close_path()
+    c.fill(DARK)
+
+
+def duck(c, cx, cy):
+    c.ctx.save()
+    c.ctx.translate(cx - 4, cy + 16)
+    c.ctx.scale(1.4, 0.9)
+    c.circle_path(0, 0, 32)
+    c.ctx.restore()
+    c.fill(YELLOW)
+    c.circle_path(cx + 22, cy - 22, 20)
+    c.fill(YELLOW)
+    c.polygon([(cx + 38, cy - 24), (cx + 58, cy - 18), (cx + 38, cy - 12)])
+    c.fill(ORANGE)
+    c.circle_path(cx + 26, cy - 26, 4)
+    c.fill(DARK)
+
+
+def egg(c, cx, cy):
+    c.ctx.save()
+    c.ctx.translate(cx, cy + 4)
+    c.ctx.scale(0.78, 1.0)
+    c.circle_path(0, 0, 48)
+    c.ctx.restore()
+    c.fill_radial(cx, cy, 48, WHITE, (0.93, 0.88, 0.78))
+
+
+L17 = [("Umbrella", umbrella), ("Pear", pear), ("Sun", sun), ("Igloo", igloo), ("Duck", duck),
+       ("Egg", egg)]
+
+
+def l17_picture(n):
+    def draw():
+        name, fn = L17[n]
+        c = Canvas(140, 180)
+        c.panel(4, 4, 132, 172, 18, (1, 1, 0.97), CREAM, border=TAN, bw=3, shadow=False)
+        fn(c, 70, 74)
+        c.text(name, 70, 152, 24, DARK)
+        return c
+    return draw
+
+
+for _n in range(6):
+    PICTURES["17/17_%d.png" % _n] = l17_picture(_n)
+PICTURES["17/17_bg.png"] = lambda: slot(154, 196)
+
+
+# --- level 19: one 960 x 480 picture in eighteen parts -----------------------
+
+def l19_picture():
+    c = Canvas(960, 480)
+    diagonal_sky(c, 960, 480)
+    for k in range(7):
+        x, y = 90 + k * 130, 40 + (k * 53) % 150
+        c.ctx.move_to(x - 16, y)
+        c.ctx.curve_to(x - 8, y - 10, x - 2, y - 8, x, y)
+        c.ctx.curve_to(x + 2, y - 8, x + 8, y - 10, x + 16, y)
+        c.stroke(DARK, 3)
+    c.ctx.move_to(0, 480)
+    for x in range(0, 961, 20):
+        c.ctx.line_to(x, 380 + 30 * math.sin(x / 70.0))
+    c.ctx.line_to(960, 480)
+    c.fill(BLUE)
+    # a sailing boat and a lighthouse
+    c.polygon([(300, 330), (560, 330), (520, 390), (340, 390)])
+    c.fill(BROWN)
+    c.polygon([(430, 90), (430, 320), (600, 320)])
+    c.fill(WHITE)
+    c.polygon([(420, 130), (420, 320), (300, 320)])
+    c.fill(lighter(ORANGE, 0.4))
+    c.ctx.rectangle(424, 80, 8, 250)
+    c.fill(DARK)
+    c.polygon([(790, 120), (850, 120), (870, 400), (770, 400)])
+    c.fill(WHITE)
+    for k in range(3):
+        c.polygon([(784 - k * 4, 170 + k * 80), (856 + k * 4, 170 + k * 80), (860 + k * 4, 210 + k * 80),
+                   (780 - k * 4, 210 + k * 80)])
+        c.fill(RED)
+    c.rounded(776, 80, 88, 44, 10)
+    c.fill(YELLOW)
+    c.circle_path(140, 110, 60)
+    c.fill_radial(140, 110, 60, lighter(YELLOW, 0.4), ORANGE)
+    for (x, y) in [(620, 70), (250, 200)]:
+        for dx, dy, r in [(0, 0, 30), (32, 6, 24), (-32, 8, 22)]:
+            c.circle_path(x + dx, y + dy, r)
+            c.fill(WHITE, 0.9)
+    for k in range(6):
+        x, y = 60 + k * 160, 440 - (k % 2) * 26
+        c.ctx.save()
+        c.ctx.translate(x, y)
+        c.ctx.scale(22, 11)
+        c.circle_path(0, 0, 1)
+        c.ctx.restore()
+        c.fill([ORANGE, YELLOW, RED][k % 3])
+        c.polygon([(x - 20, y), (x - 34, y - 10), (x - 34, y + 10)])
+        c.fill([ORANGE, YELLOW, RED][k % 3])
+    return c.image()
+
+
+def l19_part(n):
+    def draw():
+        img = l19_picture()
+        x, y = (n % 6) * 160, (n // 6) * 160
+        c = Canvas(160, 160)
+        c.paste(img.crop((x, y, x + 160, y + 160)))
+        c.ctx.rectangle(1, 1, 158, 158)
+        c.stroke(DARK, 2, alpha=0.5)
+        return c
+    return draw
+
+
+for _n in range(18):
+    PICTURES["19/19_%d.png" % _n] = l19_part(_n)
+
+
+@picture("19/19_hints.png")
+def l19_hints():
+    c = Canvas(980, 500)
+    c.paste(l19_picture(), 10, 10)
+    c.ctx.rectangle(10, 10, 960, 480)
+    c.stroke(DARK, 4)
+    return c
+
+
+@picture("19/19_sel.png")
+def l19_sel():
+    c = Canvas(166, 166)
+    c.rounded(5, 5, 156, 156, 14)
+    c.stroke(ORANGE, 10)
+    return c
+
+
+# --- level 20: nine points, fourteen lines ------------------------------------
+
+L20_POINTS = [(232, 1048), (532, 1140), (830, 1048), (404, 856), (668, 862), (180, 652), (432, 580),
+              (648, 580), (896, 660)]
+L20_LINES = [(0, 1), (0, 3), (0, 5), (1, 2), (1, 3), (1, 4), (2, 4), (2, 8), (3, 4), (3, 6),
+             (4, 7), (5, 6), (6, 7), (7, 8)]
+L20_W, L20_H = 880, 720  # centred at (540, 860)
+L20_COLORS = [RED, ORANGE, YELLOW, GREEN, LEAF, SKY, BLUE, PURPLE, GREY]
+
+
+def l20_px(p):
+    return (p[0] - 540 + L20_W / 2, L20_H / 2 - (p[1] - 860))
+
+
+def l20_figure():
+    c = Canvas(L20_W, L20_H)
+    for a, b in L20_LINES:
+        c.ctx.move_to(*l20_px(L20_POINTS[a]))
+        c.ctx.line_to(*l20_px(L20_POINTS[b]))
+        c.stroke(darker(TAN, 0.2), 18)
+    for p in L20_POINTS:
+        x, y = l20_px(p)
+        c.circle_path(x, y, 62)
+        c.fill(darker(TAN, 0.35))
+        c.circle_path(x, y, 54)
+        c.fill(lighter(TAN, 0.3))
+    return c
+
+
+PICTURES["20/20_pattern.png"] = l20_figure
+
+
+def l20_piece(n, c=None, at=None):
+    own = c is None
+    if own:
+        c = Canvas(120, 120)
+        at = (60, 60)
+    col = L20_COLORS[n]
+    c.ball(at[0], at[1] - 2, 50, col, border=darker(col, 0.35), bw=4)
+    c.text("%d" % (n + 1), at[0], at[1], 50, WHITE, outline=darker(col, 0.5), ow=3)
+    return c
+
+
+for _n in range(9):
+    PICTURES["20/20_%d.png" % _n] = (lambda n=_n: l20_piece(n))
+
+
+@picture("20/20_hints.png")
+def l20_hints():
+    c = l20_figure()
+    for n in range(8):
+        l20_piece(n, c, l20_px(L20_POINTS[n]))
+    return c
+
+
+# --- level 21: seven pieces that fill the 672 x 672 board ---------------------
+
+L21_TARGETS = [(332, 1068), (368, 1032), (700, 852), (696, 984), (700, 612), (452, 696), (360, 692)]
+L21_BOARD = (204, 484, 672)
+L21_COLORS = [RED, ORANGE, YELLOW, GREEN, SKY, BLUE, PURPLE]
+
+
+def clip(poly, a, b, c0):
+    """Keeps the part of poly where a*x + b*y <= c0."""
+    out = []
+    for i in range(len(poly)):
+        p, q = poly[i], poly[(i + 1) % len(poly)]
+        fp, fq = a * p[0] + b * p[1] - c0, a * q[0] + b * q[1] - c0
+        if fp <= 0:
+            out.append(p)
+        if (fp < 0 < fq) or (fq < 0 < fp):
+            t = fp / (fp - fq)
+            out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
+    return out
+
+
+def l21_cells():
+    """The board cut into the Voronoi cells of the targets: convex pieces
+    that fill it without gap or overlap, each around its own target."""
+    x0, y0, s = L21_BOARD
+    cells = []
+    for i, t in enumerate(L21_TARGETS):
+        poly = [(x0, y0), (x0 + s, y0), (x0 + s, y0 + s), (x0, y0 + s)]
+        for j, u in enumerate(L21_TARGETS):
+            if i != j:
+                a, b = u[0] - t[0], u[1] - t[1]
+                mid = ((t[0] + u[0]) / 2, (t[1] + u[1]) / 2)
+                poly = clip(poly, a, b, a * mid[0] + b * mid[1])
+        cells.append(poly)
+    return cells
+
+
+def l21_draw_piece(c, poly, to_px, col):
+    pts = [to_px(p) for p in poly]
+    c.polygon(pts)
+    c.fill_vgrad(min(p[1] for p in pts), max(p[1] for p in pts), lighter(col, 0.35), col,
+                 preserve=True)
+    c.ctx.save()
+    c.ctx.clip()
+    c.polygon(pts)
+    c.stroke(darker(col, 0.4), 8)
+    c.ctx.restore()
+
+
+def l21_piece(n):
+    def draw():
+        poly = l21_cells()[n]
+        tx, ty = L21_TARGETS[n]
+        hw = max(abs(p[0] - tx) for p in poly) + 2
+        hh = max(abs(p[1] - ty) for p in poly) + 2
+        w, h = int(math.ceil(2 * hw)), int(math.ceil(2 * hh))
+        c = Canvas(w, h)
+        l21_draw_piece(c, poly, lambda p: (p[0] - tx + w / 2, h / 2 - (p[1] - ty)), L21_COLORS[n])
+        return c
+    return draw
+
+
+for _n in range(7):
+    PICTURES["21/21_%d.png" % _n] = l21_piece(_n)
+
+
+@picture("21/21_hints.png")
+def l21_hints():
+    x0, y0, s = L21_BOARD
+    c = Canvas(s + 20, s + 20)
+    c.ctx.rectangle(0, 0, s + 20, s + 20)
+    c.fill((91 / 255, 61 / 255, 31 / 255))
+    for n, poly in enumerate(l21_cells()):
+        l21_draw_piece(c, poly, lambda p: (p[0] - x0 + 10, s + 10 - (p[1] - y0)), L21_COLORS[n])
+    return c
+
+
+# --- level 22: bottles 5 blue, 5 yellow, 2 red ------------------------------
+
+def bottle(c, cx, cy, col, s=1.0):
+    c.rounded(cx - 22 * s, cy - 30 * s, 44 * s, 86 * s, 12 * s)
+    c.fill_vgrad(cy - 30 * s, cy + 56 * s, lighter(col, 0.35), col)
+    c.rounded(cx - 9 * s, cy - 58 * s, 18 * s, 32 * s, 5 * s)
+    c.fill(lighter(col, 0.2))
+    c.rounded(cx - 11 * s, cy - 64 * s, 22 * s, 10 * s, 3 * s)
+    c.fill(BROWN)
+
+
+@picture("22/22_tips.png")
+def l22_tips():
+    c = Canvas(800, 460)
+    order = [BLUE, YELLOW, RED, BLUE, YELLOW, BLUE, YELLOW, BLUE, RED, YELLOW, BLUE, YELLOW]
+    for k, col in enumerate(order):
+        x = 70 + (k % 6) * 132
+        y = 120 + (k // 6) * 210
+        bottle(c, x, y, col, 1.3)
+    return c
+
+
+PICTURES["22/22_3.png"] = lambda: slot(184, 232)
+for _i, _col in enumerate([BLUE, YELLOW, RED]):
+    PICTURES["22/22_%d.png" % _i] = (lambda col=_col: tile(166, 212, lighter(col, 0.75),
+                                                            lighter(col, 0.45), darker(col, 0.3)))
+
+
+# --- level 23 ------------------------------------------------------------------
+
+PICTURES["23/23_1.png"] = lambda: tile(144, 184, lighter(HONEY, 0.5), HONEY, darker(ORANGE, 0.3))
+
+
+@picture("23/23_0.png")
+def l23_fixed():
+    c = Canvas(144, 184)
+    c.rounded(10, 14, 124, 156, 18)
+    c.fill(WHITE, 0.55)
+    return c
+
+
+# --- level 24: two-colour pieces on a 4 x 4 board -----------------------------
+
+L24_COL = {1: ORANGE, 2: BLUE}
+L24_ROT0 = [(1, 0, 1, 2), (2, 2, 0, 0), (2, 2, 1, 0), (1, 2, 0, 1), (1, 2, 0, 0)]
+
+
+@picture("24/24_table.png")
+def l24_table():
+    # 680 x 680 at (540, 800): the cells start at (220, 484), 160 units each.
+    c = Canvas(680, 680)
+    c.panel(4, 0, 672, 676, 24, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=6)
+    for r in range(4):
+        for k in range(4):
+            c.rounded(20 + k * 160 + 6, 16 + r * 160 + 6, 148, 148, 14)
+            c.fill(darker(TAN, 0.15))
+    return c
+
+
+@picture("24/24_bg_item.png")
+def l24_box():
+    c = Canvas(320, 320)
+    c.rounded(3, 3, 314, 314, 20)
+    c.stroke(WHITE, 3, alpha=0.35)
+    return c
+
+
+def l24_cells(c, cells, ox=0, oy=0):
+    # cells in the order (left, bottom), (right, bottom), (left, top), (right, top)
+    place = [(0, 160), (160, 160), (0, 0), (160, 0)]
+    for k, v in enumerate(cells):
+        if v > 0:
+            x, y = place[k]
+            c.panel(ox + x + 6, oy + y + 6, 148, 148, 20, lighter(L24_COL[v], 0.4), L24_COL[v],
+                    border=darker(L24_COL[v], 0.35), bw=5, shadow=False)
+            c.circle_path(ox + x + 80, oy + y + 80, 22)
+            c.fill(WHITE, 0.5)
+
+
+def l24_piece(t):
+    def draw():
+        c = Canvas(320, 320)
+        l24_cells(c, L24_ROT0[t])
+        return c
+    return draw
+
+
+for _t in range(5):
+    PICTURES["24/24_%d.png" % _t] = l24_piece(_t)
+
+
+@picture("24/24_hints.png")
+def l24_hints():
+    # The pattern to reach, row 3 at the top.
+    win = [[1, 1, 1, 2], [2, 1, 2, 2], [2, 1, 2, 1], [2, 2, 1, 1]]  # rows 0..3
+    c = Canvas(680, 680)
+    c.panel(4, 4, 672, 672, 24, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=6)
+    for r in range(4):
+        for k in range(4):
+            v = win[r][k]
+            c.panel(20 + k * 160 + 6, 20 + (3 - r) * 160 + 6, 148, 148, 20, lighter(L24_COL[v], 0.4),
+                    L24_COL[v], border=darker(L24_COL[v], 0.35), bw=5, shadow=False)
+    return c
+
+
+# --- level 25 ---------------------------------------------------------------
+
+for _n in range(1, 10):
+    def _num(n=_n):
+        c = tile(180, 180, lighter(SKY, 0.6), lighter(SKY, 0.2), darker(BLUE, 0.3))
+        c.text("%d" % n, 90, 84, 110, DARK)
+        return c
+    PICTURES["25/25_0%d.png" % _n] = _num
+
+
+@picture("25/img_sel.png")
+def l25_sel():
+    c = Canvas(196, 196)
+    c.rounded(6, 6, 184, 184, 30)
+    c.stroke(ORANGE, 10)
+    return c
+
+
+# --- level 26: fourteen card faces and the back --------------------------------
+
+L26_FACES = [("star", YELLOW), ("heart", RED), ("circle", BLUE), ("square", GREEN),
+             ("triangle", ORANGE), ("diamond", PURPLE), ("moon", HONEY), ("drop", SKY),
+             ("leaf", LEAF), ("cross", RED), ("ring", ORANGE), ("flower", PURPLE),
+             ("bolt", YELLOW), ("note", BLUE)]
+
+
+def face_symbol(c, kind, col, cx, cy, r):
+    if kind == "star":
+        c.star(cx, cy, r)
+    elif kind == "heart":
+        c.ctx.move_to(cx, cy + r * 0.8)
+        c.ctx.curve_to(cx - r * 1.3, cy - r * 0.1, cx - r * 0.6, cy - r * 1.1, cx, cy - r * 0.4)
+        c.ctx.curve_to(cx + r * 0.6, cy - r * 1.1, cx + r * 1.3, cy - r * 0.1, cx, cy + r * 0.8)
+    elif kind == "circle":
+        c.circle_path(cx, cy, r * 0.8)
+    elif kind == "square":
+        c.rounded(cx - r * 0.7, cy - r * 0.7, r * 1.4, r * 1.4, r * 0.15)
+    elif kind == "triangle":
+        c.regular(cx, cy + r * 0.1, r * 0.9, 3)
+    elif kind == "diamond":
+        c.polygon([(cx, cy - r), (cx + r * 0.65, cy), (cx, cy + r), (cx - r * 0.65, cy)])
+    elif kind == "moon":
+        c.ctx.new_sub_path()
+        c.ctx.arc(cx, cy, r * 0.85, 0.6, 2 * math.pi - 0.6)
+        c.ctx.arc_negative(cx + r * 0.35, cy, r * 0.6, 2 * math.pi - 1.1, 1.1)
+        c.ctx.close_path()
+    elif kind == "drop":
+        c.ctx.move_to(cx, cy - r)
+        c.ctx.curve_to(cx + r * 0.9, cy, cx + r * 0.7, cy + r * 0.9, cx, cy + r * 0.9)
+        c.ctx.curve_to(cx - r * 0.7, cy + r * 0.9, cx - r * 0.9, cy, cx, cy - r)
+    elif kind == "leaf":
+        c.ctx.move_to(cx - r * 0.8, cy + r * 0.8)
+        c.ctx.curve_to(cx - r * 0.8, cy - r * 0.6, cx + r * 0.4, cy - r, cx + r * 0.8, cy - r * 0.8)
+        c.ctx.curve_to(cx + r * 0.9, cy + r * 0.2, cx + r * 0.2, cy + r * 0.9, cx - r * 0.8, cy + r * 0.8)
+    elif kind == "cross":
+        c.rounded(cx - r * 0.25, cy - r * 0.8, r * 0.5, r * 1.6, r * 0.1)
+        c.rounded(cx - r * 0.8, cy - r * 0.25, r * 1.6, r * 0.5, r * 0.1)
+    elif kind == "ring":
+        c.circle_path(cx, cy, r * 0.8)
+        c.circle_path(cx, cy, r * 0.45)
+        c.ctx.set_fill_rule(1)  # even-odd
+    elif kind == "flower":
+        for k in range(5):
+            a = 2 * math.pi * k / 5
+            c.circle_path(cx + r * 0.45 * math.cos(a), cy + r * 0.45 * math.sin(a), r * 0.38)
+    elif kind == "bolt":
+        c.polygon([(cx + r * 0.2, cy - r), (cx - r * 0.5, cy + r * 0.1), (cx - r * 0.05, cy + r * 0.1),
+                   (cx - r * 0.25, cy + r), (cx + r * 0.5, cy - r * 0.15), (cx + r * 0.05, cy - r * 0.15)])
+    elif kind == "note":
+        c.circle_path(cx - r * 0.3, cy + r * 0.5, r * 0.3)
+        c.rounded(cx - r * 0.05, cy - r * 0.9, r * 0.16, r * 1.4, r * 0.05)
+        c.polygon([(cx + r * 0.1, cy - r * 0.9), (cx + r * 0.7, cy - r * 0.6), (cx + r * 0.1, cy - r * 0.4)])
+    c.ctx.set_source_rgb(*col)
+    c.ctx.fill_preserve()
+    c.ctx.set_fill_rule(0)
+    c.stroke(darker(col, 0.35), 3)
+
+
+def l26_face(n):
+    def draw():
+        kind, col = L26_FACES[n]
+        c = Canvas(110, 164)
+        c.panel(3, 3, 104, 154, 14, WHITE, (0.97, 0.95, 0.90), border=TAN, bw=3, shadow=False)
+        face_symbol(c, kind, col, 55, 78, 36)
+        return c
+    return draw
+
+
+for _n in range(14):
+    PICTURES["26/26_%d.png" % _n] = l26_face(_n)
+
+
+@picture("26/26_00.png")
+def l26_back():
+    c = Canvas(110, 164)
+    c.panel(3, 3, 104, 154, 14, lighter(ORANGE, 0.3), ORANGE, border=darker(ORANGE, 0.35), bw=4)
+    c.rounded(16, 16, 78, 128, 10)
+    c.stroke(WHITE, 3, alpha=0.7)
+    c.text("?", 55, 80, 60, WHITE, outline=darker(ORANGE, 0.4), ow=2)
+    return c
+
+
+# --- level 27: sliding blocks ---------------------------------------------------
+
+@picture("27/27_table.png")
+def l27_table():
+    # 840 x 720 at (540, 840): cell (c, r) covers x 140 + 200c .. 340 + 200c and
+    # y 558 + 124r .. 682 + 124r, so the grid starts 20 px from the left and
+    # 22 px from the top.
+    c = Canvas(840, 720)
+    c.panel(6, 2, 828, 660, 30, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=8)
+    for r in range(5):
+        for k in range(4):
+            c.rounded(20 + k * 200 + 4, 22 + r * 124 + 4, 192, 116, 12)
+            c.fill(darker(TAN, 0.2))
+    # the exit gap under the middle of the bottom row
+    c.ctx.rectangle(220, 640, 400, 24)
+    c.fill(lighter(GREEN, 0.3))
+    return c
+
+
+@picture("27/27_down.png")
+def l27_down():
+    c = Canvas(400, 70)
+    c.panel(4, 4, 392, 60, 20, lighter(GREEN, 0.3), GREEN, border=darker(GREEN, 0.35), bw=4,
+            shadow=False)
+    for x in (120, 200, 280):
+        c.polygon([(x - 18, 22), (x + 18, 22), (x, 48)])
+        c.fill(WHITE)
+    return c
+
+
+@picture("27/27_bi.png")
+def l27_container():
+    return Canvas(400, 248)
+
+
+def l27_block(w, h, col):
+    def draw():
+        c = Canvas(w, h)
+        c.panel(4, 4, w - 8, h - 10, 18, lighter(col, 0.35), col, border=darker(col, 0.35), bw=5)
+        return c
+    return draw
+
+
+PICTURES["27/27_0.png"] = l27_block(192, 116, HONEY)
+PICTURES["27/27_1.png"] = l27_block(392, 116, GREEN)
+PICTURES["27/27_2.png"] = l27_block(192, 240, SKY)
+PICTURES["27/27_3.png"] = l27_block(392, 240, RED)
+
+
+@picture("27/27_hints.png")
+def l27_hints():
+    # The goal: the large block in the middle of the bottom row, over the exit.
+    c = Canvas(440, 380)
+    c.panel(4, 4, 432, 352, 20, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=6)
+    for r in range(5):
+        for k in range(4):
+            c.rounded(20 + k * 100 + 3, 20 + r * 62 + 3, 94, 56, 8)
+            c.fill(darker(TAN, 0.2))
+    c.panel(120 + 3, 20 + 3 * 62 + 3, 194, 118, 14, lighter(RED, 0.35), RED, border=darker(RED, 0.35),
+            bw=4, shadow=False)
+    c.polygon([(200, 340), (240, 340), (220, 372)])
+    c.fill(GREEN)
+    return c
+
+
+# --- level 28: two rings; tokens with colour and symbol -------------------------
+
+L28_TOKENS = [(RED, "circle"), (BLUE, "triangle"), (GREEN, "square"), (YELLOW, "star")]
+
+
+@picture("28/28_circle.png")
+def l28_ring():
+    c = Canvas(328, 328)
+    c.circle_path(164, 164, 150)
+    c.stroke(darker(TAN, 0.3), 26)
+    c.circle_path(164, 164, 150)
+    c.stroke(lighter(TAN, 0.3), 12)
+    c.circle_path(164, 164, 120)
+    c.fill(WHITE, 0.25)
+    c.ctx.new_sub_path()
+    c.ctx.arc(164, 164, 60, -0.4, 1.6)
+    c.stroke(BROWN, 8, alpha=0.6)
+    c.polygon([(164 + 60 * math.cos(1.6) - 14, 164 + 60 * math.sin(1.6) - 6),
+               (164 + 60 * math.cos(1.6) + 10, 164 + 60 * math.sin(1.6) - 18),
+               (164 + 60 * math.cos(1.6) + 6, 164 + 60 * math.sin(1.6) + 10)])
+    c.fill(BROWN, 0.6)
+    return c
+
+
+def l28_token(k, c=None, at=None, r=40):
+    own = c is None
+    if own:
+        c = Canvas(100, 100)
+        at = (50, 50)
+    col, sym = L28_TOKENS[k]
+    c.ball(at[0], at[1] - 2, r, col, border=darker(col, 0.4), bw=4)
+    if sym == "circle":
+        c.circle_path(at[0], at[1], r * 0.4)
+    elif sym == "triangle":
+        c.regular(at[0], at[1] + r * 0.06, r * 0.5, 3)
+    elif sym == "square":
+        c.rounded(at[0] - r * 0.35, at[1] - r * 0.35, r * 0.7, r * 0.7, r * 0.08)
+    else:
+        c.star(at[0], at[1], r * 0.52)
+    c.fill(WHITE)
+    return c
+
+
+for _k in range(4):
+    PICTURES["28/28_%d.png" % _k] = (lambda k=_k: l28_token(k))
+
+
+@picture("28/28_hints.png")
+def l28_hints():
+    # Wanted colours (top, right, bottom, left): ring 0 = 3, 0, 1, 2; ring 1 = 1, 2, 0, 0.
+    c = Canvas(700, 380)
+    places = [(0, -150), (150, 0), (0, 150), (-150, 0)]
+    for ring, cx, wanted in [(0, 200, [3, 0, 1, 2]), (1, 500, [1, 2, 0, 0])]:
+        c.circle_path(cx, 190, 150)
+        c.stroke(darker(TAN, 0.3), 20)
+        for p, k in enumerate(wanted):
+            l28_token(k, c, (cx + places[p][0], 190 + places[p][1]), r=32)
+    return c
+
+
+# --- level 29: shirts numbered 9 5 3 / 4 7 2 / 8 6 1 -----------------------------
+
+def shirt(c, cx, cy, col, number):
+    c.polygon([(cx - 30, cy - 60), (cx - 80, cy - 36), (cx - 64, cy), (cx - 44, cy - 10),
+               (cx - 44, cy + 64), (cx + 44, cy + 64), (cx + 44, cy - 10), (cx + 64, cy),
+               (cx + 80, cy - 36), (cx + 30, cy - 60), (cx, cy - 44)])
+    c.ctx.set_source_rgb(*col)
+    c.ctx.fill_preserve()
+    c.stroke(darker(col, 0.35), 4)
+    c.text(str(number), cx, cy + 16, 58, WHITE, outline=darker(col, 0.5), ow=3)
+
+
+@picture("29/29_tips.png")
+def l29_tips():
+    c = Canvas(720, 500)
+    nums = [9, 5, 3, 4, 7, 2, 8, 6, 1]
+    cols = [RED, BLUE, GREEN, ORANGE, PURPLE, SKY, LEAF, HONEY, BROWN]
+    for i, n in enumerate(nums):
+        shirt(c, 130 + (i % 3) * 230, 90 + (i // 3) * 160, cols[i], n)
+    return c
+
+
+PICTURES["29/29_0.png"] = lambda: tile(176, 176)
+
+
+# --- level 30: people by shirt colour: blue 6, green 6, yellow 4, red 2 ---------
+
+def person(c, cx, cy, col, s=1.0):
+    c.circle_path(cx, cy - 46 * s, 20 * s)
+    c.fill((0.96, 0.80, 0.64))
+    c.rounded(cx - 26 * s, cy - 22 * s, 52 * s, 60 * s, 16 * s)
+    c.fill(col)
+    c.rounded(cx - 20 * s, cy + 36 * s, 16 * s, 34 * s, 6 * s)
+    c.fill(DARK)
+    c.rounded(cx + 4 * s, cy + 36 * s, 16 * s, 34 * s, 6 * s)
+    c.fill(DARK)
+
+
+@picture("30/30_tips.png")
+def l30_tips():
+    # The order the boxes count in: blue, green, yellow, red.
+    c = Canvas(330, 150)
+    c.panel(4, 4, 322, 142, 24, (1, 1, 0.96), CREAM, border=TAN, bw=4)
+    for k, col in enumerate([BLUE, GREEN, YELLOW, RED]):
+        person(c, 50 + k * 76, 72, col, 0.9)
+    return c
+
+
+@picture("30/30_tips2.png")
+def l30_tips2():
+    c = Canvas(840, 560)
+    crowd = [BLUE, GREEN, YELLOW, BLUE, RED, GREEN, BLUE, GREEN, YELLOW, BLUE, GREEN, RED,
+             YELLOW, BLUE, GREEN, YELLOW, GREEN, BLUE]
+    for k, col in enumerate(crowd):
+        person(c, 70 + (k % 6) * 140, 100 + (k // 6) * 180, col, 1.3)
+    return c
+
+
+PICTURES["30/30_0.png"] = lambda: slot(186, 226)
+PICTURES["30/30_1.png"] = lambda: tile(168, 206)
+
+
+# --- level 31 -------------------------------------------------------------------
+
+PICTURES["31/31_0.png"] = lambda: slot(164, 206)
+PICTURES["31/31_1.png"] = lambda: tile(148, 188)
