@@ -42,6 +42,8 @@ public:
     virtual void update(float t) = 0;
     // For sequences and repeats: restart from the beginning.
     virtual FiniteTimeAction* clone() const = 0;
+    // Time stepped past the end (carried into what follows).
+    float overshoot() const;
 
 protected:
     explicit FiniteTimeAction(float duration) : duration_(duration) {}
@@ -63,6 +65,7 @@ private:
 class CallFunc : public FiniteTimeAction {
 public:
     static CallFunc* create(std::function<void()> fn);
+    void startWithTarget(Node* target) override;
     void update(float t) override;
     FiniteTimeAction* clone() const override;
 
@@ -161,6 +164,7 @@ protected:
 private:
     RepeatForever() = default;
     FiniteTimeAction* inner_ = nullptr;  // retained
+    bool stopped_ = false;
 };
 
 }  // namespace eng

@@ -49,6 +49,8 @@ public:
     ListenerId addKeyListener(Node* owner, std::function<void(KeyCode)> released);
     void removeListener(ListenerId id);
     void removeListenersFor(Node* owner);
+    void removeAll();
+    bool hasListener(ListenerId id) const;
     std::size_t listenerCount() const;
 
     // Entry points for backends. Positions are world (design) space.

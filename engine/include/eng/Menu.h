@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "eng/Input.h"
 #include "eng/Node.h"
 
 namespace eng {
@@ -31,13 +32,18 @@ public:
 
 protected:
     Menu();
+    ~Menu() override;
     bool init() override;
 
 private:
+    MenuItem* itemAt(Vec2 world) const;
+    void select(MenuItem* item);
+    void clearSelection();
+
     bool enabled_ = true;
-    MenuItem* selected_ = nullptr;
+    MenuItem* selected_ = nullptr;  // retained while selected
     int touchId_ = -1;
-    bool listenerAdded_ = false;
+    ListenerId listener_ = 0;
 };
 
 // A menu item showing a normal sprite, and a pressed sprite while selected.
@@ -102,10 +108,19 @@ public:
 
 protected:
     ScrollView();
+    ~ScrollView() override;
     bool initWithViewSize(const Size& s);
 
 private:
     friend class Button;
+    void tick(float dt);
+    void beginTouch();
+    void moveTouch(const Touch& t);  // after the scroll threshold
+    void endTouch();
+    void dragBy(Vec2 delta);
+    Vec2 minOffset() const;
+    Vec2 axisMask() const;
+
     Direction direction_ = Direction::Horizontal;
     Size viewSize_;
     Node* container_ = nullptr;
@@ -142,6 +157,7 @@ public:
 
 protected:
     Button();
+    ~Button() override;
     bool initWithImages(const std::string& normal, const std::string& pressed,
                         const std::string& disabled);
 
@@ -154,6 +170,9 @@ private:
     bool enabled_ = true;
     bool highlighted_ = false;
     int touchId_ = -1;
+    ScrollView* scrollParent_ = nullptr;  // for the touch in progress
+    bool handedToScroll_ = false;
+    ListenerId listenerId_ = 0;
 };
 
 }  // namespace eng

@@ -22,6 +22,7 @@ class Action;
 class Renderer;
 class Scene;
 class Texture;
+struct TextStyle;
 
 class Node : public Ref {
 public:
@@ -146,9 +147,13 @@ protected:
     ~Node() override;
     virtual bool init() { return true; }
     void markTransformDirty();
+    // Set by nodes that clip what their children draw to their content
+    // rectangle (scroll views).
+    bool clipsChildren_ = false;
 
     friend class Director;
     friend class Renderer;
+    friend class ScrollView;
     void visit(Renderer& r, const Affine& parentToWorld, uint8_t parentOpacity);
 
 private:
@@ -214,6 +219,9 @@ public:
 protected:
     ColorLayer();
     bool initWithColor(const Color4& color, float width, float height);
+
+private:
+    uint8_t alpha_ = 255;
 };
 
 // An image. Content size = image size in pixels (content scale factor 1).
@@ -247,8 +255,8 @@ enum class TextVAlign { Top, Center, Bottom };
 class Label : public Node {
 public:
     // dimensions (0, 0): the label takes the size of its text.
-    static Label* createWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
-                                const Size& dimensions = Size(0, 0),
+    static Label* createWithTTF(const std::string& text, const std::string& fontPath,
+                                float fontSize, const Size& dimensions = Size(0, 0),
                                 TextHAlign h = TextHAlign::Left, TextVAlign v = TextVAlign::Top);
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -278,6 +286,7 @@ protected:
 
 private:
     void layoutChanged();  // recompute content size, mark raster dirty
+    TextStyle makeStyle(const std::string& fullPath) const;
 
     std::string text_;
     std::string fontPath_;
@@ -290,6 +299,7 @@ private:
     int outlineWidth_ = 0;
     bool bold_ = false;
     bool rasterDirty_ = true;
+    bool fontOk_ = false;
     Texture* raster_ = nullptr;
 };
 

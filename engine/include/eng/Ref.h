@@ -20,8 +20,8 @@ public:
     Ref& operator=(const Ref&) = delete;
 
     void retain();
-    void release();          // deletes the object when the count reaches 0
-    Ref* autorelease();      // hands one reference to the current pool
+    void release();      // deletes the object when the count reaches 0
+    Ref* autorelease();  // hands one reference to the current pool
     int getReferenceCount() const { return refs_; }
 
 protected:
@@ -43,8 +43,12 @@ public:
 // Keeps a Ref alive within a scope.
 class RefGuard {
 public:
-    explicit RefGuard(Ref* r) : r_(r) { if (r_) r_->retain(); }
-    ~RefGuard() { if (r_) r_->release(); }
+    explicit RefGuard(Ref* r) : r_(r) {
+        if (r_) r_->retain();
+    }
+    ~RefGuard() {
+        if (r_) r_->release();
+    }
     RefGuard(const RefGuard&) = delete;
     RefGuard& operator=(const RefGuard&) = delete;
 

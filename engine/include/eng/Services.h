@@ -124,6 +124,7 @@ private:
     std::string path_;
     std::map<std::string, Value> values_;
     std::uint64_t flushes_ = 0;
+    bool diskGood_ = false;  // the file on disk is known to be whole
 };
 
 // --- audio ------------------------------------------------------------------

@@ -1,0 +1,190 @@
+#include "eng/Director.h"
+
+#include <chrono>
+
+#include "Core.h"
+#include "eng/Node.h"
+#include "eng/Platform.h"
+#include "eng/Services.h"
+
+namespace eng {
+
+// --- View ------------------------------------------------------------------------
+
+View::View(std::string name, Size frameSizePx) : name_(std::move(name)), frame_(frameSizePx) {}
+
+void View::setFrameSize(Size px) {
+    frame_ = px;
+}
+
+void View::setDesignResolutionSize(float w, float h, FitPolicy policy) {
+    design_ = Size(w, h);
+    policy_ = policy;
+}
+
+Size View::getVisibleSize() const {
+    if (frame_.width <= 0.f || frame_.height <= 0.f) return design_;
+    if (policy_ == FitPolicy::FixedHeight)
+        return Size(frame_.width * design_.height / frame_.height, design_.height);
+    return Size(design_.width, frame_.height * design_.width / frame_.width);
+}
+
+float View::getScale() const {
+    if (frame_.width <= 0.f || frame_.height <= 0.f || design_.width <= 0.f ||
+        design_.height <= 0.f)
+        return 1.f;
+    return policy_ == FitPolicy::FixedHeight ? frame_.height / design_.height
+                                             : frame_.width / design_.width;
+}
+
+// The visible area fills the frame; its lower-left corner is world (0, 0).
+Vec2 View::screenToWorld(Vec2 px) const {
+    float s = getScale();
+    return Vec2(px.x / s, (frame_.height - px.y) / s);
+}
+
+Vec2 View::worldToScreen(Vec2 world) const {
+    float s = getScale();
+    return Vec2(world.x * s, frame_.height - world.y * s);
+}
+
+// --- GL attributes ----------------------------------------------------------------
+
+namespace {
+GLContextAttrs gGLAttrs;
+}
+void setGLContextAttrs(const GLContextAttrs& attrs) {
+    gGLAttrs = attrs;
+}
+GLContextAttrs getGLContextAttrs() {
+    return gGLAttrs;
+}
+
+// --- Director ------------------------------------------------------------------------
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes and services may still be alive at exit.
+    static Director* d = new Director();
+    return d;
+}
+
+Director::Director()
+    : scheduler_(std::make_unique<CoreScheduler>()), textures_(std::make_unique<TextureCache>()) {}
+
+Director::~Director() {
+    reset();
+}
+
+void Director::setView(std::unique_ptr<View> v) {
+    view_ = std::move(v);
+}
+
+Size Director::getWinSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size(1080, 1920);
+}
+
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getVisibleSize() : getWinSize();
+}
+
+double Director::now() const {
+    if (platform_) return platform_->wallClock();
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+void Director::postToMainThread(std::function<void()> fn) {
+    std::lock_guard<std::mutex> lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Director::runWithScene(Scene* s) {
+    if (!s) return;
+    if (running_ || next_) {
+        replaceScene(s);
+        return;
+    }
+    s->retain();
+    running_ = s;
+    detail::graphChanged();
+    s->onEnter();
+}
+
+void Director::replaceScene(Scene* s) {
+    if (!s || s == next_) return;
+    s->retain();
+    if (next_) next_->release();  // never shown
+    next_ = s;
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    Scene* old = running_;
+    running_ = nullptr;
+    if (old) {
+        // Still alive and current for its own cancel handlers.
+        running_ = old;
+        events_.cancelAllTouches();
+        running_ = nullptr;
+        old->onExit();
+        old->cleanup();
+    }
+    running_ = next_;
+    next_ = nullptr;
+    detail::graphChanged();
+    if (!running_->isRunning()) running_->onEnter();
+    if (old) old->release();
+}
+
+void Director::mainLoop(float dt, Renderer* renderer) {
+    if (!animating_) return;
+    ++frames_;
+    {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::lock_guard<std::mutex> lock(postedMutex_);
+            if (!posted_.empty()) tasks.swap(posted_);
+        }
+        for (auto& t : tasks) t();
+    }
+    applyPendingScene();
+    scheduler_->update(dt);
+    if (renderer) {
+        renderer->beginFrame();
+        renderer->drawScene(running_);
+        renderer->endFrame();
+    }
+    AutoreleasePool::drain();
+}
+
+void Director::reset() {
+    events_.cancelAllTouches();
+    Scene* old = running_;
+    Scene* pending = next_;
+    running_ = nullptr;
+    next_ = nullptr;
+    detail::graphChanged();
+    if (old) {
+        old->onExit();
+        old->cleanup();
+        old->release();
+    }
+    if (pending) {
+        pending->cleanup();
+        pending->release();
+    }
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        posted_.clear();
+    }
+    AutoreleasePool::drain();
+    static_cast<CoreScheduler*>(scheduler_.get())->clear();
+    events_.removeAll();
+    AutoreleasePool::drain();
+    textures_->removeAllTextures();
+    animating_ = true;
+    frames_ = 0;
+    detail::forgetWarnedFonts();
+}
+
+}  // namespace eng

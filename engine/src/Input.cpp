@@ -1,0 +1,285 @@
+#include "eng/Input.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "Core.h"
+#include "eng/Director.h"
+#include "eng/Menu.h"
+#include "eng/Node.h"
+
+namespace eng {
+
+namespace {
+
+struct Listener {
+    ListenerId id = 0;
+    Node* owner = nullptr;  // not retained: the owner's cleanup removes us
+    bool isTouch = true;
+    TouchHandlers touch;
+    std::function<void(KeyCode)> key;
+    bool dead = false;
+    std::vector<Node*> clips;  // enclosing scroll views, refreshed with the order
+};
+
+struct Active {
+    Touch touch;
+    std::vector<Listener*> claimers;
+};
+
+}  // namespace
+
+struct EventDispatcher::Impl {
+    std::vector<std::unique_ptr<Listener>> all;  // registration order
+    ListenerId nextId = 1;
+    std::size_t live = 0;
+    int depth = 0;
+    bool needsPurge = false;
+    std::uint64_t orderEpoch = 0;
+    std::vector<Listener*> ordered;  // top-most first
+    std::vector<Active> active;
+    std::vector<Listener*> scratch;
+    std::vector<Node*> clipStack;
+
+    // Drawing order of the running scene, as the renderer visits it.
+    void assign(Node* n, int& counter) {
+        if (!n->isVisible()) return;
+        const auto& children = n->getChildren();
+        bool clips = dynamic_cast<ScrollView*>(n) != nullptr;
+        std::size_t i = 0;
+        if (clips) clipStack.push_back(n);
+        for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+            assign(children[i], counter);
+        if (clips) clipStack.pop_back();
+        if (n->internal_ && n->internal_->listeners > 0) n->internal_->drawOrder = counter;
+        ++counter;
+        if (clips) clipStack.push_back(n);
+        for (; i < children.size(); ++i) assign(children[i], counter);
+        if (clips) clipStack.pop_back();
+        if (n->internal_ && n->internal_->listeners > 0) {
+            for (auto& l : all)
+                if (!l->dead && l->owner == n) l->clips = clipStack;
+        }
+    }
+
+    void computeOrder() {
+        if (orderEpoch == detail::graphEpoch) return;
+        for (auto& l : all)
+            if (!l->dead) detail::internalOf(l->owner).drawOrder = -1;
+        int counter = 0;
+        if (Scene* s = Director::getInstance()->getRunningScene()) assign(s, counter);
+        ordered.clear();
+        for (auto& l : all)
+            if (!l->dead && l->owner->internal_->drawOrder >= 0) ordered.push_back(l.get());
+        std::stable_sort(ordered.begin(), ordered.end(), [](Listener* a, Listener* b) {
+            return a->owner->internal_->drawOrder > b->owner->internal_->drawOrder;
+        });
+        orderEpoch = detail::graphEpoch;
+    }
+
+    static bool eligible(const Listener* l) {
+        return !l->dead && l->owner->isRunning() && l->owner->isVisibleInTree();
+    }
+
+    static bool insideClips(const Listener* l, Vec2 world) {
+        for (Node* c : l->clips) {
+            Vec2 p = c->convertToNodeSpace(world);
+            if (!Rect(Vec2(), c->getContentSize()).containsPoint(p)) return false;
+        }
+        return true;
+    }
+
+    void kill(Listener* l) {
+        if (l->dead) return;
+        l->dead = true;
+        --live;
+        if (l->owner->internal_) --l->owner->internal_->listeners;
+        needsPurge = true;
+        detail::graphChanged();
+    }
+
+    void purge() {
+        if (depth > 0 || !needsPurge) return;
+        needsPurge = false;
+        for (Active& a : active) std::erase_if(a.claimers, [](Listener* l) { return l->dead; });
+        std::erase_if(ordered, [](Listener* l) { return l->dead; });
+        std::erase_if(all, [](const std::unique_ptr<Listener>& l) { return l->dead; });
+    }
+
+    Active* find(int id) {
+        for (Active& a : active)
+            if (a.touch.id == id) return &a;
+        return nullptr;
+    }
+
+    // Delivers the end of a touch (ended or cancelled) to its claimers.
+    void finish(int id, Vec2 world, bool cancelled);
+};
+
+EventDispatcher::EventDispatcher() : impl_(new Impl) {}
+EventDispatcher::~EventDispatcher() {
+    delete impl_;
+}
+
+ListenerId EventDispatcher::addTouchListener(Node* owner, TouchHandlers handlers) {
+    if (!owner) return 0;
+    auto l = std::make_unique<Listener>();
+    l->id = impl_->nextId++;
+    l->owner = owner;
+    l->isTouch = true;
+    l->touch = std::move(handlers);
+    ++detail::internalOf(owner).listeners;
+    ++impl_->live;
+    ListenerId id = l->id;
+    impl_->all.push_back(std::move(l));
+    detail::graphChanged();
+    return id;
+}
+
+ListenerId EventDispatcher::addKeyListener(Node* owner, std::function<void(KeyCode)> released) {
+    if (!owner) return 0;
+    auto l = std::make_unique<Listener>();
+    l->id = impl_->nextId++;
+    l->owner = owner;
+    l->isTouch = false;
+    l->key = std::move(released);
+    ++detail::internalOf(owner).listeners;
+    ++impl_->live;
+    ListenerId id = l->id;
+    impl_->all.push_back(std::move(l));
+    detail::graphChanged();
+    return id;
+}
+
+void EventDispatcher::removeListener(ListenerId id) {
+    for (auto& l : impl_->all)
+        if (l->id == id) impl_->kill(l.get());
+    impl_->purge();
+}
+
+void EventDispatcher::removeListenersFor(Node* owner) {
+    for (auto& l : impl_->all)
+        if (l->owner == owner) impl_->kill(l.get());
+    impl_->purge();
+}
+
+void EventDispatcher::removeAll() {
+    impl_->active.clear();
+    for (auto& l : impl_->all) impl_->kill(l.get());
+    impl_->purge();
+}
+
+bool EventDispatcher::hasListener(ListenerId id) const {
+    for (auto& l : impl_->all)
+        if (l->id == id) return !l->dead;
+    return false;
+}
+
+std::size_t EventDispatcher::listenerCount() const {
+    return impl_->live;
+}
+
+void EventDispatcher::touchBegan(int id, Vec2 world) {
+    if (impl_->find(id)) touchCancelled(id, world);
+    Impl& d = *impl_;
+    d.computeOrder();
+    // Handlers may add or remove listeners: walk a copy. Nested dispatch
+    // (a handler injecting a touch) gets a copy of its own.
+    std::vector<Listener*> nested;
+    std::vector<Listener*>& list = d.depth == 0 ? d.scratch : nested;
+    list.assign(d.ordered.begin(), d.ordered.end());
+    Touch t;
+    t.id = id;
+    t.location = t.startLocation = t.previousLocation = world;
+    Active claimed;
+    ++d.depth;
+    for (Listener* l : list) {
+        if (!l->isTouch || !Impl::eligible(l) || !l->touch.began) continue;
+        if (!Impl::insideClips(l, world)) continue;
+        RefGuard guard(l->owner);
+        if (!l->touch.began(t)) continue;
+        claimed.claimers.push_back(l);
+        if (l->touch.swallow) break;
+    }
+    --d.depth;
+    if (!claimed.claimers.empty()) {
+        claimed.touch = t;
+        d.active.push_back(std::move(claimed));
+    }
+    d.purge();
+}
+
+void EventDispatcher::touchMoved(int id, Vec2 world) {
+    Impl& d = *impl_;
+    Active* a = d.find(id);
+    if (!a) return;
+    a->touch.previousLocation = a->touch.location;
+    a->touch.location = world;
+    Touch t = a->touch;
+    std::vector<Listener*> claimers = a->claimers;
+    ++d.depth;
+    for (Listener* l : claimers) {
+        if (!Impl::eligible(l) || !l->touch.moved) continue;
+        RefGuard guard(l->owner);
+        l->touch.moved(t);
+    }
+    --d.depth;
+    d.purge();
+}
+
+void EventDispatcher::Impl::finish(int id, Vec2 world, bool cancelled) {
+    auto it = std::find_if(active.begin(), active.end(),
+                           [id](const Active& a) { return a.touch.id == id; });
+    if (it == active.end()) return;
+    Active a = std::move(*it);
+    active.erase(it);
+    a.touch.previousLocation = a.touch.location;
+    a.touch.location = world;
+    ++depth;
+    for (Listener* l : a.claimers) {
+        if (l->dead || !l->owner->isRunning()) continue;
+        // A claimer hidden meanwhile gets a cancel: it must still learn
+        // that its touch is over.
+        bool cancel = cancelled || !l->owner->isVisibleInTree();
+        auto& fn = cancel ? l->touch.cancelled : l->touch.ended;
+        if (!fn) continue;
+        RefGuard guard(l->owner);
+        fn(a.touch);
+    }
+    --depth;
+    purge();
+}
+
+void EventDispatcher::touchEnded(int id, Vec2 world) {
+    impl_->finish(id, world, false);
+}
+
+void EventDispatcher::touchCancelled(int id, Vec2 world) {
+    impl_->finish(id, world, true);
+}
+
+void EventDispatcher::cancelAllTouches() {
+    while (!impl_->active.empty()) {
+        const Touch& t = impl_->active.front().touch;
+        impl_->finish(t.id, t.location, true);
+    }
+}
+
+void EventDispatcher::keyReleased(KeyCode key) {
+    Impl& d = *impl_;
+    d.computeOrder();
+    std::vector<Listener*> nested;
+    std::vector<Listener*>& list = d.depth == 0 ? d.scratch : nested;
+    list.assign(d.ordered.begin(), d.ordered.end());
+    ++d.depth;
+    for (Listener* l : list) {
+        if (l->isTouch || !Impl::eligible(l) || !l->key) continue;
+        RefGuard guard(l->owner);
+        l->key(key);
+    }
+    --d.depth;
+    d.purge();
+}
+
+}  // namespace eng

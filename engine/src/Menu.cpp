@@ -1,0 +1,152 @@
+#include "eng/Menu.h"
+
+#include "Core.h"
+#include "eng/Director.h"
+#include "eng/Input.h"
+
+namespace eng {
+
+// --- Menu ------------------------------------------------------------------------
+
+Menu::Menu() = default;
+
+Menu::~Menu() {
+    if (selected_) selected_->release();
+}
+
+Menu* Menu::create() {
+    Menu* m = new Menu();
+    if (!m->init()) {
+        m->release();
+        return nullptr;
+    }
+    m->autorelease();
+    return m;
+}
+
+bool Menu::init() {
+    if (!Layer::init()) return false;
+    setPosition(Vec2(0, 0));
+    return true;
+}
+
+MenuItem* Menu::itemAt(Vec2 world) const {
+    const Vec2 p = convertToNodeSpace(world);
+    const auto& items = getChildren();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        auto* item = dynamic_cast<MenuItem*>(*it);
+        if (!item || !item->isVisible() || !item->isEnabled()) continue;
+        if (item->getBoundingBox().containsPoint(p)) return item;
+    }
+    return nullptr;
+}
+
+void Menu::select(MenuItem* item) {
+    item->retain();
+    selected_ = item;
+    item->selected();
+}
+
+void Menu::clearSelection() {
+    MenuItem* item = selected_;
+    selected_ = nullptr;
+    touchId_ = -1;
+    if (!item) return;
+    if (item->isSelected()) item->unselected();
+    item->release();
+}
+
+void Menu::onEnter() {
+    Layer::onEnter();
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (events->hasListener(listener_)) return;
+    TouchHandlers h;
+    h.swallow = true;
+    h.began = [this](Touch& t) {
+        if (!enabled_ || selected_) return false;
+        MenuItem* item = itemAt(t.location);
+        if (!item) return false;
+        touchId_ = t.id;
+        select(item);
+        return true;
+    };
+    h.moved = [this](Touch& t) {
+        if (!selected_ || t.id != touchId_) return;
+        // The pressed look follows the finger in and out of the item.
+        bool inside = selected_->getBoundingBox().containsPoint(convertToNodeSpace(t.location));
+        if (inside && !selected_->isSelected()) selected_->selected();
+        if (!inside && selected_->isSelected()) selected_->unselected();
+    };
+    h.ended = [this](Touch& t) {
+        if (!selected_ || t.id != touchId_) return;
+        MenuItem* item = selected_;
+        RefGuard guard(item);
+        bool inside = item->getBoundingBox().containsPoint(convertToNodeSpace(t.location));
+        clearSelection();
+        if (inside && enabled_) item->activate();
+    };
+    h.cancelled = [this](Touch& t) {
+        if (t.id == touchId_) clearSelection();
+    };
+    listener_ = events->addTouchListener(this, std::move(h));
+}
+
+// --- MenuItem ------------------------------------------------------------------------
+
+MenuItem::MenuItem() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+MenuItem* MenuItem::create(Sprite* normal, Sprite* pressed, Callback cb) {
+    MenuItem* m = new MenuItem();
+    if (!m->initWithSprites(normal, pressed, std::move(cb))) {
+        m->release();
+        return nullptr;
+    }
+    m->autorelease();
+    return m;
+}
+
+bool MenuItem::initWithSprites(Sprite* normal, Sprite* pressed, Callback cb) {
+    normal_ = normal;
+    pressed_ = pressed;
+    cb_ = std::move(cb);
+    if (normal_) {
+        normal_->setAnchorPoint(Vec2(0, 0));
+        normal_->setPosition(Vec2(0, 0));
+        addChild(normal_);
+        setContentSize(normal_->getContentSize());
+    }
+    if (pressed_) {
+        pressed_->setAnchorPoint(Vec2(0, 0));
+        pressed_->setPosition(Vec2(0, 0));
+        pressed_->setVisible(false);
+        addChild(pressed_);
+    }
+    return true;
+}
+
+void MenuItem::selected() {
+    selected_ = true;
+    if (pressed_) {
+        pressed_->setVisible(true);
+        if (normal_) normal_->setVisible(false);
+    }
+}
+
+void MenuItem::unselected() {
+    selected_ = false;
+    if (pressed_) {
+        pressed_->setVisible(false);
+        if (normal_) normal_->setVisible(true);
+    }
+}
+
+void MenuItem::activate() {
+    if (!cb_) return;
+    RefGuard guard(this);
+    Callback cb = cb_;  // the callback may replace or drop ours
+    cb(this);
+}
+
+}  // namespace eng

@@ -1,0 +1,510 @@
+#include "eng/Node.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <numbers>
+
+#include "Core.h"
+#include "eng/Director.h"
+#include "eng/Input.h"
+#include "eng/Platform.h"
+#include "eng/Services.h"
+
+namespace eng {
+
+namespace detail {
+std::uint64_t graphEpoch = 1;
+Node::Internal& internalOf(Node* n) {
+    if (!n->internal_) n->internal_ = new Node::Internal;
+    return *n->internal_;
+}
+}  // namespace detail
+
+namespace {
+std::size_t gLiveNodes = 0;
+std::uint64_t gArrival = 0;
+}  // namespace
+
+std::size_t Node::liveCount() {
+    return gLiveNodes;
+}
+
+Node::Node() {
+    ++gLiveNodes;
+}
+
+Node::~Node() {
+    // Children are normally gone already (a parent retains them); any left
+    // over are orphaned without running user code.
+    for (Node* c : children_) {
+        c->parent_ = nullptr;
+        c->release();
+    }
+    children_.clear();
+    if (internal_) {
+        CoreScheduler::get().unscheduleAll(this);
+        CoreScheduler::get().removeAllActions(this);
+        if (internal_->listeners > 0)
+            Director::getInstance()->getEventDispatcher()->removeListenersFor(this);
+        delete internal_;
+        internal_ = nullptr;
+    }
+    --gLiveNodes;
+}
+
+Node* Node::create() {
+    Node* n = new Node();
+    if (!n->init()) {
+        n->release();
+        return nullptr;
+    }
+    n->autorelease();
+    return n;
+}
+
+// --- tree -------------------------------------------------------------------
+
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
+
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child ? child->tag_ : -1);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+    if (!child) return;
+    if (child->parent_ || child == this) {
+        log("addChild: node already has a parent; ignored");
+        return;
+    }
+    child->retain();
+    child->parent_ = this;
+    child->localZ_ = localZOrder;
+    child->tag_ = tag;
+    child->arrival_ = ++gArrival;
+    child->transformDirty_ = true;
+    children_.push_back(child);
+    childrenDirty_ = true;
+    detail::graphChanged();
+    if (running_) child->onEnter();
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child || child->parent_ != this) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    RefGuard guard(child);
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    // onExit / cleanup may have changed the list.
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        child->release();
+    }
+    detail::graphChanged();
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    while (!children_.empty()) removeChild(children_.back(), cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+    if (!child || child->parent_ != this) return;
+    child->setLocalZOrder(localZOrder);
+}
+
+void Node::setLocalZOrder(int z) {
+    if (z == localZ_) return;
+    localZ_ = z;
+    // A re-ordered node goes after its equals, as if it had just arrived.
+    arrival_ = ++gArrival;
+    if (parent_) parent_->childrenDirty_ = true;
+    detail::graphChanged();
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!childrenDirty_) return;
+    childrenDirty_ = false;
+    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
+    });
+}
+
+const std::vector<Node*>& Node::getChildren() const {
+    sortChildrenIfNeeded();
+    return children_;
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* c : children_)
+        if (c->tag_ == tag) return c;
+    return nullptr;
+}
+
+Scene* Node::getScene() const {
+    const Node* n = this;
+    while (n->parent_) n = n->parent_;
+    return const_cast<Scene*>(dynamic_cast<const Scene*>(n));
+}
+
+// --- transform and look -----------------------------------------------------
+
+void Node::markTransformDirty() {
+    transformDirty_ = true;
+}
+
+void Node::setPosition(const Vec2& p) {
+    if (p == position_) return;
+    position_ = p;
+    transformDirty_ = true;
+}
+
+void Node::setAnchorPoint(const Vec2& a) {
+    if (a == anchor_) return;
+    anchor_ = a;
+    transformDirty_ = true;
+}
+
+void Node::setContentSize(const Size& s) {
+    if (s == contentSize_) return;
+    contentSize_ = s;
+    transformDirty_ = true;
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+    if (ignore == ignoreAnchor_) return;
+    ignoreAnchor_ = ignore;
+    transformDirty_ = true;
+}
+
+void Node::setScale(float s) {
+    scaleX_ = scaleY_ = s;
+    transformDirty_ = true;
+}
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+    transformDirty_ = true;
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+    transformDirty_ = true;
+}
+void Node::setRotation(float degreesClockwise) {
+    rotation_ = degreesClockwise;
+    transformDirty_ = true;
+}
+
+void Node::setOpacity(uint8_t o) {
+    opacity_ = o;
+}
+
+uint8_t Node::getDisplayedOpacity() const {
+    unsigned o = opacity_;
+    for (const Node* p = parent_; p && o > 0; p = p->parent_) o = o * p->opacity_ / 255;
+    return static_cast<uint8_t>(o);
+}
+
+void Node::setColor(const Color3& c) {
+    color_ = c;
+}
+
+void Node::setVisible(bool v) {
+    if (v == visible_) return;
+    visible_ = v;
+    detail::graphChanged();
+}
+
+bool Node::isVisibleInTree() const {
+    for (const Node* n = this; n; n = n->parent_)
+        if (!n->visible_) return false;
+    return true;
+}
+
+const Affine& Node::getNodeToParentTransform() const {
+    if (!transformDirty_) return toParent_;
+    transformDirty_ = false;
+    const float ax = anchor_.x * contentSize_.width;
+    const float ay = anchor_.y * contentSize_.height;
+    float c = 1.f, s = 0.f;
+    if (rotation_ != 0.f) {
+        const float rad = rotation_ * std::numbers::pi_v<float> / 180.f;
+        c = std::cos(rad);
+        s = std::sin(rad);
+    }
+    // Clockwise with y up: (x, y) -> (x c + y s, -x s + y c), after scaling.
+    Affine m;
+    m.a = c * scaleX_;
+    m.b = -s * scaleX_;
+    m.c = s * scaleY_;
+    m.d = c * scaleY_;
+    // The anchor (in points) lands on the position; with the anchor ignored
+    // the unrotated lower-left corner does.
+    float px = position_.x, py = position_.y;
+    if (ignoreAnchor_) {
+        px += ax * scaleX_;
+        py += ay * scaleY_;
+    }
+    m.tx = px - (m.a * ax + m.c * ay);
+    m.ty = py - (m.b * ax + m.d * ay);
+    toParent_ = m;
+    return toParent_;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    Affine t = getNodeToParentTransform();
+    for (const Node* p = parent_; p && p->parent_; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
+    // The root (the scene) is the world: its own transform is not applied.
+    if (!parent_) return Affine::identity();
+    return t;
+}
+
+Affine Node::getWorldToNodeTransform() const {
+    return getNodeToWorldTransform().inverse();
+}
+
+Rect Node::getBoundingBox() const {
+    return getNodeToParentTransform().applyRect(Rect(Vec2(), contentSize_));
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+// --- actions and schedules ---------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+    if (!action) return nullptr;
+    CoreScheduler::get().addAction(this, action);
+    action->startWithTarget(this);
+    return action;
+}
+
+void Node::stopAllActions() {
+    CoreScheduler::get().removeAllActions(this);
+}
+
+void Node::stopAction(Action* action) {
+    CoreScheduler::get().removeAction(this, action);
+}
+
+std::size_t Node::getNumberOfRunningActions() const {
+    return CoreScheduler::get().actionsOf(this);
+}
+
+void Node::scheduleOnce(ScheduleFn fn, float delay, const std::string& key) {
+    CoreScheduler::get().addSchedule(this, key, std::move(fn), delay, true);
+}
+
+void Node::schedule(ScheduleFn fn, float interval, const std::string& key) {
+    CoreScheduler::get().addSchedule(this, key, std::move(fn), interval, false);
+}
+
+void Node::unschedule(const std::string& key) {
+    CoreScheduler::get().unschedule(this, key);
+}
+
+void Node::unscheduleAllCallbacks() {
+    CoreScheduler::get().unscheduleAll(this);
+}
+
+bool Node::isScheduled(const std::string& key) const {
+    return CoreScheduler::get().isScheduled(this, key);
+}
+
+// --- life cycle ---------------------------------------------------------------
+
+namespace {
+// Children may be added or removed by the callbacks; walk a retained copy.
+template <class F>
+void forEachChildSafely(const std::vector<Node*>& children, F&& f) {
+    if (children.empty()) return;
+    std::vector<Node*> copy(children);
+    for (Node* c : copy) c->retain();
+    for (Node* c : copy) f(c);
+    for (Node* c : copy) c->release();
+}
+}  // namespace
+
+void Node::onEnter() {
+    running_ = true;
+    detail::graphChanged();
+    sortChildrenIfNeeded();
+    forEachChildSafely(children_, [this](Node* c) {
+        if (c->parent_ == this && !c->running_) c->onEnter();
+    });
+}
+
+void Node::onExit() {
+    running_ = false;
+    detail::graphChanged();
+    forEachChildSafely(children_, [this](Node* c) {
+        if (c->parent_ == this && c->running_) c->onExit();
+    });
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    if (internal_ && internal_->listeners > 0)
+        Director::getInstance()->getEventDispatcher()->removeListenersFor(this);
+    forEachChildSafely(children_, [this](Node* c) {
+        if (c->parent_ == this) c->cleanup();
+    });
+}
+
+void Node::setRunningRecursive(bool running) {
+    if (running)
+        onEnter();
+    else
+        onExit();
+}
+
+// --- drawing -----------------------------------------------------------------
+
+void Node::draw(Renderer&, const Affine&, uint8_t) {}
+
+void Node::visit(Renderer& r, const Affine& parentToWorld, uint8_t parentOpacity) {
+    if (!visible_) return;
+    const Affine toWorld = parentToWorld * getNodeToParentTransform();
+    const uint8_t opacity = static_cast<uint8_t>(unsigned(opacity_) * parentOpacity / 255);
+    sortChildrenIfNeeded();
+    if (clipsChildren_) r.pushClip(toWorld.applyRect(Rect(Vec2(), contentSize_)));
+    std::size_t i = 0;
+    for (; i < children_.size() && children_[i]->localZ_ < 0; ++i)
+        children_[i]->visit(r, toWorld, opacity);
+    draw(r, toWorld, opacity);
+    for (; i < children_.size(); ++i) children_[i]->visit(r, toWorld, opacity);
+    if (clipsChildren_) r.popClip();
+}
+
+// --- Scene, Layer, ColorLayer -------------------------------------------------
+
+Scene::Scene() = default;
+
+Scene* Scene::create() {
+    Scene* s = new Scene();
+    if (!s->init()) {
+        s->release();
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+bool Scene::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+Layer::Layer() = default;
+
+Layer* Layer::create() {
+    Layer* l = new Layer();
+    if (!l->init()) {
+        l->release();
+        return nullptr;
+    }
+    l->autorelease();
+    return l;
+}
+
+bool Layer::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+ColorLayer::ColorLayer() = default;
+
+ColorLayer* ColorLayer::create(const Color4& color) {
+    Size s = Director::getInstance()->getWinSize();
+    return create(color, s.width, s.height);
+}
+
+ColorLayer* ColorLayer::create(const Color4& color, float width, float height) {
+    ColorLayer* l = new ColorLayer();
+    if (!l->initWithColor(color, width, height)) {
+        l->release();
+        return nullptr;
+    }
+    l->autorelease();
+    return l;
+}
+
+bool ColorLayer::initWithColor(const Color4& color, float width, float height) {
+    if (!Layer::init()) return false;
+    setContentSize(Size(width, height));
+    setColor(Color3{color.r, color.g, color.b});
+    alpha_ = color.a;
+    return true;
+}
+
+void ColorLayer::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
+    const Color3& c = getColor();
+    r.fillRect(toWorld, getContentSize(), Color4{c.r, c.g, c.b, alpha_}, displayedOpacity);
+}
+
+// --- Sprite ---------------------------------------------------------------------
+
+Sprite::Sprite() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+Sprite::~Sprite() {
+    if (texture_) texture_->release();
+}
+
+Sprite* Sprite::create(const std::string& imagePath) {
+    Sprite* s = new Sprite();
+    if (!s->initWithFile(imagePath)) {
+        s->release();
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+bool Sprite::initWithFile(const std::string& imagePath) {
+    setTexture(imagePath);
+    return true;
+}
+
+void Sprite::setTexture(const std::string& imagePath) {
+    Texture* t = Director::getInstance()->getTextureCache()->addImage(imagePath);
+    if (t) t->retain();
+    if (texture_) texture_->release();
+    texture_ = t;
+    path_ = imagePath;
+    setContentSize(t ? t->getContentSize() : Size());
+}
+
+void Sprite::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
+    if (texture_ && texture_->getData())
+        r.drawTexture(*texture_->getData(), toWorld, getColor(), displayedOpacity);
+}
+
+}  // namespace eng

@@ -1,0 +1,10 @@
+#include "eng/Node.h"
+#include "eng/Platform.h"
+
+namespace eng {
+
+void Renderer::drawScene(Scene* scene) {
+    if (scene) scene->visit(*this, Affine::identity(), 255);
+}
+
+}  // namespace eng

@@ -1,0 +1,341 @@
+#include <algorithm>
+#include <cmath>
+
+#include "Core.h"
+#include "eng/Director.h"
+#include "eng/Input.h"
+#include "eng/Menu.h"
+#include "eng/Platform.h"
+
+namespace eng {
+
+namespace {
+constexpr float kScrollThreshold = 10.f;  // design units before a touch scrolls
+constexpr float kMaxSpeed = 8000.f;       // units per second
+constexpr float kStopSpeed = 10.f;
+constexpr float kAnimSeconds = 0.3f;
+}  // namespace
+
+struct ScrollView::Scroll {
+    Vec2 velocity;
+    Vec2 moved;  // drag since the last frame
+    bool animating = false;
+    Vec2 animFrom, animTo;
+    float animT = 0.f;
+    ListenerId listener = 0;
+};
+
+// --- ScrollView ---------------------------------------------------------------
+
+ScrollView::ScrollView() : scroll_(new Scroll) {
+    clipsChildren_ = true;
+}
+
+ScrollView::~ScrollView() {
+    delete scroll_;
+}
+
+ScrollView* ScrollView::create(const Size& viewSize) {
+    ScrollView* s = new ScrollView();
+    if (!s->initWithViewSize(viewSize)) {
+        s->release();
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+bool ScrollView::initWithViewSize(const Size& s) {
+    if (!Layer::init()) return false;
+    setViewSize(s);
+    container_ = Node::create();
+    container_->setAnchorPoint(Vec2(0, 0));
+    container_->setContentSize(s);
+    addChild(container_);
+    return true;
+}
+
+void ScrollView::setViewSize(const Size& s) {
+    viewSize_ = s;
+    setContentSize(s);
+}
+
+void ScrollView::setInnerContainerSize(const Size& s) {
+    container_->setContentSize(s);
+}
+
+Size ScrollView::getInnerContainerSize() const {
+    return container_->getContentSize();
+}
+
+void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
+    scroll_->velocity = Vec2();
+    if (animated) {
+        scroll_->animating = true;
+        scroll_->animFrom = container_->getPosition();
+        scroll_->animTo = offset;
+        scroll_->animT = 0.f;
+    } else {
+        scroll_->animating = false;
+        container_->setPosition(offset);
+    }
+}
+
+Vec2 ScrollView::getContentOffset() const {
+    return container_->getPosition();
+}
+
+Vec2 ScrollView::axisMask() const {
+    switch (direction_) {
+        case Direction::Horizontal:
+            return Vec2(1, 0);
+        case Direction::Vertical:
+            return Vec2(0, 1);
+        default:
+            return Vec2(1, 1);
+    }
+}
+
+Vec2 ScrollView::minOffset() const {
+    Size c = getInnerContainerSize();
+    return Vec2(std::min(0.f, viewSize_.width - c.width),
+                std::min(0.f, viewSize_.height - c.height));
+}
+
+void ScrollView::dragBy(Vec2 delta) {
+    const Vec2 mask = axisMask();
+    const Vec2 lo = minOffset();
+    Vec2 pos = container_->getPosition();
+    float* p[2] = {&pos.x, &pos.y};
+    const float d[2] = {delta.x * mask.x, delta.y * mask.y};
+    const float mins[2] = {lo.x, lo.y};
+    for (int i = 0; i < 2; ++i) {
+        float v = *p[i];
+        bool outside = v > 0.f || v < mins[i];
+        // Pulled past an end, the content follows the finger at half speed.
+        v += (bounce_ && outside) ? d[i] * 0.5f : d[i];
+        if (!bounce_) v = std::clamp(v, mins[i], 0.f);
+        *p[i] = v;
+    }
+    scroll_->moved += pos - container_->getPosition();
+    container_->setPosition(pos);
+}
+
+void ScrollView::beginTouch() {
+    scroll_->velocity = Vec2();
+    scroll_->moved = Vec2();
+    scroll_->animating = false;
+}
+
+void ScrollView::moveTouch(const Touch& t) {
+    dragging_ = true;
+    dragBy(convertToNodeSpace(t.location) - convertToNodeSpace(t.previousLocation));
+}
+
+void ScrollView::endTouch() {
+    dragging_ = false;
+}
+
+void ScrollView::tick(float dt) {
+    Scroll& s = *scroll_;
+    if (dt <= 0.f) return;
+    if (dragging_) {
+        Vec2 v = s.moved / dt;
+        s.velocity = s.velocity * 0.3f + v * 0.7f;
+        float speed = s.velocity.length();
+        if (speed > kMaxSpeed) s.velocity = s.velocity * (kMaxSpeed / speed);
+        s.moved = Vec2();
+        return;
+    }
+    s.moved = Vec2();
+    if (s.animating) {
+        s.animT += dt;
+        float t = std::min(1.f, s.animT / kAnimSeconds);
+        if (t >= 1.f) {
+            s.animating = false;
+            container_->setPosition(s.animTo);
+        } else {
+            float e = 1.f - (1.f - t) * (1.f - t);  // ease out
+            container_->setPosition(s.animFrom + (s.animTo - s.animFrom) * e);
+        }
+        return;
+    }
+    const Vec2 lo = minOffset();
+    Vec2 pos = container_->getPosition();
+    if (s.velocity.x != 0.f || s.velocity.y != 0.f) {
+        pos += s.velocity * dt;
+        s.velocity = s.velocity * std::pow(0.05f, dt);  // friction
+        if (s.velocity.length() < kStopSpeed) s.velocity = Vec2();
+    }
+    float* p[2] = {&pos.x, &pos.y};
+    float* v[2] = {&s.velocity.x, &s.velocity.y};
+    const float mins[2] = {lo.x, lo.y};
+    for (int i = 0; i < 2; ++i) {
+        float target = std::clamp(*p[i], mins[i], 0.f);
+        if (target == *p[i]) continue;
+        if (!bounce_) {
+            *p[i] = target;
+            *v[i] = 0.f;
+            continue;
+        }
+        // Past an end: brake hard and spring back.
+        *v[i] *= 0.5f;
+        if (std::fabs(*v[i]) < kStopSpeed) *v[i] = 0.f;
+        *p[i] += (target - *p[i]) * std::min(1.f, dt * 12.f);
+        if (std::fabs(target - *p[i]) < 0.5f) *p[i] = target;
+    }
+    container_->setPosition(pos);
+}
+
+void ScrollView::onEnter() {
+    Layer::onEnter();
+    if (!isScheduled("eng.scroll")) schedule([this](float dt) { tick(dt); }, 0.f, "eng.scroll");
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (events->hasListener(scroll_->listener)) return;
+    TouchHandlers h;
+    h.swallow = true;
+    h.began = [this](Touch& t) {
+        if (!Rect(Vec2(), viewSize_).containsPoint(convertToNodeSpace(t.location))) return false;
+        beginTouch();
+        return true;
+    };
+    h.moved = [this](Touch& t) {
+        if (dragging_ || t.location.distance(t.startLocation) > kScrollThreshold) moveTouch(t);
+    };
+    h.ended = [this](Touch&) { endTouch(); };
+    h.cancelled = [this](Touch&) { endTouch(); };
+    scroll_->listener = events->addTouchListener(this, std::move(h));
+}
+
+void ScrollView::visitClipped(Renderer& r, const Affine& toWorld, uint8_t opacity) {
+    r.pushClip(toWorld.applyRect(Rect(Vec2(), viewSize_)));
+    for (Node* c : getChildren()) c->visit(r, toWorld, opacity);
+    r.popClip();
+}
+
+// --- Button ------------------------------------------------------------------------
+
+Button::Button() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+Button::~Button() {
+    for (Sprite* s : {normal_, pressed_, disabled_})
+        if (s) s->release();
+}
+
+Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
+                       const std::string& disabledImage) {
+    Button* b = new Button();
+    if (!b->initWithImages(normalImage, pressedImage, disabledImage)) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
+bool Button::initWithImages(const std::string& normal, const std::string& pressed,
+                            const std::string& disabled) {
+    normalPath_ = normal;
+    // Kept out of the tree: the button draws the one that applies.
+    auto load = [](const std::string& path) -> Sprite* {
+        if (path.empty()) return nullptr;
+        Sprite* s = Sprite::create(path);
+        if (s) s->retain();
+        return s;
+    };
+    normal_ = load(normal);
+    pressed_ = load(pressed);
+    disabled_ = load(disabled);
+    if (normal_) setContentSize(normal_->getContentSize());
+    return true;
+}
+
+void Button::deliver(TouchPhase phase) {
+    if (!listener_) return;
+    RefGuard guard(this);
+    Listener l = listener_;  // the listener may replace itself
+    l(this, phase);
+}
+
+void Button::onEnter() {
+    Node::onEnter();
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (events->hasListener(listenerId_)) return;
+    TouchHandlers h;
+    h.swallow = true;
+    h.began = [this](Touch& t) {
+        if (!enabled_ || touchId_ != -1) return false;
+        if (!Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location)))
+            return false;
+        touchId_ = t.id;
+        highlighted_ = true;
+        handedToScroll_ = false;
+        scrollParent_ = nullptr;
+        for (Node* p = getParent(); p; p = p->getParent()) {
+            if (auto* sv = dynamic_cast<ScrollView*>(p)) {
+                scrollParent_ = sv;
+                sv->beginTouch();
+                break;
+            }
+        }
+        deliver(TouchPhase::Began);
+        return true;
+    };
+    // The scroll view is an ancestor only while we are in it; check by
+    // address before using it.
+    auto liveScroll = [this]() -> ScrollView* {
+        for (Node* p = getParent(); p; p = p->getParent())
+            if (p == scrollParent_) return scrollParent_;
+        return nullptr;
+    };
+    h.moved = [this, liveScroll](Touch& t) {
+        if (t.id != touchId_) return;
+        ScrollView* sv = liveScroll();
+        if (handedToScroll_) {
+            if (sv) sv->moveTouch(t);
+            return;
+        }
+        if (sv && t.location.distance(t.startLocation) > kScrollThreshold) {
+            handedToScroll_ = true;
+            highlighted_ = false;
+            deliver(TouchPhase::Canceled);
+            sv->moveTouch(t);
+            return;
+        }
+        highlighted_ = Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location));
+        deliver(TouchPhase::Moved);
+    };
+    auto finish = [this, liveScroll](Touch& t, bool cancelled) {
+        if (t.id != touchId_) return;
+        touchId_ = -1;
+        highlighted_ = false;
+        ScrollView* sv = liveScroll();
+        bool handed = handedToScroll_;
+        handedToScroll_ = false;
+        scrollParent_ = nullptr;
+        if (sv) sv->endTouch();
+        if (!handed) deliver(cancelled ? TouchPhase::Canceled : TouchPhase::Ended);
+    };
+    h.ended = [finish](Touch& t) { finish(t, false); };
+    h.cancelled = [finish](Touch& t) { finish(t, true); };
+    listenerId_ = events->addTouchListener(this, std::move(h));
+}
+
+void Button::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
+    Sprite* s = normal_;
+    if (!enabled_ && disabled_)
+        s = disabled_;
+    else if (highlighted_ && pressed_)
+        s = pressed_;
+    if (!s || !s->getTexture() || !s->getTexture()->getData()) return;
+    // Images of another size than the normal one are centred on it.
+    Size own = getContentSize(), img = s->getContentSize();
+    Affine shift;
+    shift.tx = (own.width - img.width) * 0.5f;
+    shift.ty = (own.height - img.height) * 0.5f;
+    r.drawTexture(*s->getTexture()->getData(), toWorld * shift, getColor(), displayedOpacity);
+}
+
+}  // namespace eng
