@@ -90,7 +90,9 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float w, float h, SDL_
     if (maxX <= 0 || maxY <= 0 || minX >= outW_ || minY >= outH_) return;  // off screen
     if (maxX - minX <= 0 || maxY - minY <= 0) return;
 
-    if (m.b == 0.f && m.c == 0.f) {
+    // Rotations by multiples of 90 degrees leave float dust in the matrix.
+    const float eps = 1e-4f * (std::fabs(m.a) + std::fabs(m.b) + std::fabs(m.c) + std::fabs(m.d));
+    if (std::fabs(m.b) <= eps && std::fabs(m.c) <= eps) {
         // Axis-aligned (possibly mirrored): a plain copy is faster and
         // sharper than triangles.
         SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
@@ -121,13 +123,22 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float w, float h, SDL_
         v[i].color = c;
         v[i].tex_coord = uv[i];
     }
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
     if (tex) {
         SDL_SetTextureColorMod(tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(tex, 255);
     } else {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
+    if (std::fabs(m.a) <= eps && std::fabs(m.d) <= eps) {
+        // A quarter turn gives a screen-aligned rectangle, which SDL's
+        // software path turns into a plain copy that ignores the rotated
+        // texture coordinates. One triangle per call keeps it a triangle.
+        const int first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+        SDL_RenderGeometry(r_, tex, v, 4, first, 3);
+        SDL_RenderGeometry(r_, tex, v, 4, second, 3);
+        return;
+    }
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
 }
 
