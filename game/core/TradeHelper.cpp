@@ -1,6 +1,7 @@
 #include "core/TradeHelper.h"
 
-#include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "core/ControlData.h"
 #include "eng/Engine.h"
@@ -8,31 +9,55 @@
 namespace {
 
 HostBridge* gBridge = nullptr;
-// Bumped to drop effects queued before a reset; read from any thread.
-std::atomic<unsigned> gEpoch{0};
+
+// Credits from the host wait here until the main thread takes them.
+std::mutex gMutex;
+std::vector<bool> gQueued;  // true: a coin pack, false: a rewarded video
+bool gDrainPosted = false;
+unsigned gEpoch = 0;  // bumped to drop what a reset left behind
 
 void request(const char* name, const char* sig, int arg) {
     if (gBridge) gBridge->call(name, sig, arg);
 }
 
-// The host may answer on any thread; the balance is only touched on the
-// main thread, so the credit is queued there and stored at once (an app
-// killed before the next gift or bonus must not lose it).
-void queueCredit(bool fromPack) {
-    unsigned epoch = gEpoch.load();
-    eng::Director::getInstance()->postToMainThread([epoch, fromPack] {
-        if (epoch != gEpoch.load()) return;
+// On the main thread: applies every credit that arrived since the last
+// frame and stores the balance once (an app killed before the next gift or
+// bonus must not lose it).
+void drain(unsigned epoch) {
+    std::vector<bool> credits;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        if (epoch != gEpoch) return;
+        credits.swap(gQueued);
+        gDrainPosted = false;
+    }
+    if (credits.empty()) return;
+    for (bool fromPack : credits) {
         if (fromPack) {
             int pack = ControlData::inShopItemBuy;
-            ControlData::varJewel +=
-                (pack >= 0 && pack <= 4) ? ControlData::arrShopJewelReceive[pack] : 0;
+            bool known = pack >= 0 && pack <= 4;
+            ControlData::varJewel += known ? ControlData::arrShopJewelReceive[pack] : 0;
             ControlData::isJewelUpdate = true;
         } else {
             ControlData::isJewelUpdate = true;
             ControlData::varJewel += 35;
         }
-        ControlData::saveJewel();
-    });
+    }
+    ControlData::saveJewel();
+}
+
+// Any thread. One drain per frame, however many answers arrive.
+void queueCredit(bool fromPack) {
+    unsigned epoch;
+    bool post;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        gQueued.push_back(fromPack);
+        post = !gDrainPosted;
+        gDrainPosted = true;
+        epoch = gEpoch;
+    }
+    if (post) eng::Director::getInstance()->postToMainThread([epoch] { drain(epoch); });
 }
 
 }  // namespace
@@ -74,5 +99,8 @@ HostBridge* TradeHelper::getBridge() {
 }
 
 void TradeHelper::discardPending() {
-    gEpoch.fetch_add(1);
+    std::lock_guard<std::mutex> lock(gMutex);
+    gQueued.clear();
+    gDrainPosted = false;
+    ++gEpoch;
 }

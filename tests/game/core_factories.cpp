@@ -12,7 +12,7 @@ TEST(CoreFactories, ButtonIsTheSameImageWithAPressedLookAndCallsBack) {
     h.frame()->addChild(menu, 50);
     std::vector<int> clicked;
     eng::MenuItem* item = nullptr;
-    ControlData::createButton(menu, &item, "img/img_box.png", eng::Vec2(300, 400), 7,
+    ControlData::createButton(menu, &item, "header/bh_pause.png", eng::Vec2(300, 400), 7,
                               [&clicked](eng::MenuItem* it) { clicked.push_back(it->getTag()); });
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->getParent(), menu);
@@ -22,14 +22,14 @@ TEST(CoreFactories, ButtonIsTheSameImageWithAPressedLookAndCallsBack) {
     eng::Sprite* pressed = item->getSelectedImage();
     ASSERT_TRUE(normal && pressed);
     EXPECT_NE(normal, pressed);
-    EXPECT_EQ(normal->getImagePath(), "img/img_box.png");
-    EXPECT_EQ(pressed->getImagePath(), "img/img_box.png");
+    EXPECT_EQ(normal->getImagePath(), "header/bh_pause.png");
+    EXPECT_EQ(pressed->getImagePath(), "header/bh_pause.png");
     EXPECT_EQ(normal->getOpacity(), 255);
     EXPECT_EQ(pressed->getOpacity(), 200);
     EXPECT_EQ(pressed->getScale(), normal->getScale());
     EXPECT_EQ(pressed->getColor(), normal->getColor());
 
-    ControlData::createButton(menu, "img/img_box.png", eng::Vec2(800, 400), 8,
+    ControlData::createButton(menu, "header/bh_pause.png", eng::Vec2(800, 400), 8,
                               [&clicked](eng::MenuItem* it) { clicked.push_back(it->getTag()); });
     h.tap(300, 400);
     h.tap(800, 400);

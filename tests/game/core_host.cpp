@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -95,6 +96,7 @@ TEST(CoreHost, CallbacksFromManyThreadsWhileTheLoopRuns) {
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([t, &done] {
             for (int i = 0; i < kEach; ++i) {
+                if (i % 20 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
                 if (t % 2) {
                     TradeHelper::onRewardsAds(1);
                     TradeHelper::onRewardsAds(0);

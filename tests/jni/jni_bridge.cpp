@@ -1,0 +1,246 @@
+// The JNI host bridge against a real JVM and the Java stand-in of the host
+// activity: requests reach its static methods, and its native callbacks
+// credit coins on the engine's main thread.
+#include <gtest/gtest.h>
+#include <jni.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "HostClass.h"
+#include "JniHostBridge.h"
+#include "LibraryEntry.h"
+#include "app/AppDelegate.h"
+#include "core/ControlData.h"
+#include "core/TradeHelper.h"
+#include "support/GameHarness.h"
+
+// The program carries the library statically: System.loadLibrary("brainvale")
+// finds this hook and then resolves the native methods in the program.
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_brainvale(JavaVM* vm, void* reserved) {
+    JNI_OnLoad(vm, reserved);
+    return JNI_VERSION_1_8;
+}
+
+namespace {
+
+std::mutex gLogMutex;
+std::vector<std::string> gLog;
+
+struct Jvm {
+    JavaVM* vm = nullptr;
+    JNIEnv* env = nullptr;
+    jclass host = nullptr;  // global reference
+};
+
+// One JVM per process (a JVM cannot be created twice), made on first use
+// so that listing the tests starts none.
+Jvm& jvm() {
+    static Jvm j = [] {
+        eng::setLogSink([](const std::string& line) {
+            std::lock_guard<std::mutex> lock(gLogMutex);
+            gLog.push_back(line);
+        });
+        Jvm out;
+        std::string cp = std::string("-Djava.class.path=") + BRAINVALE_JAVA_CLASSES;
+        JavaVMOption options[2];
+        options[0].optionString = cp.data();
+        options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        JavaVMInitArgs args{};
+        args.version = JNI_VERSION_1_8;
+        args.nOptions = 2;
+        args.options = options;
+        args.ignoreUnrecognized = JNI_FALSE;
+        if (JNI_CreateJavaVM(&out.vm, reinterpret_cast<void**>(&out.env), &args) != JNI_OK)
+            return out;
+        jclass local = out.env->FindClass(kHostClassPath);
+        if (!local) return out;
+        out.host = static_cast<jclass>(out.env->NewGlobalRef(local));
+        out.env->DeleteLocalRef(local);
+        // As the activity does: load the library (its entry runs now).
+        jmethodID load = out.env->GetStaticMethodID(out.host, "loadNative", "()V");
+        out.env->CallStaticVoidMethod(out.host, load);
+        if (out.env->ExceptionCheck()) {
+            out.env->ExceptionDescribe();
+            out.env->ExceptionClear();
+            out.host = nullptr;
+        }
+        return out;
+    }();
+    return j;
+}
+
+class JniBridge : public testing::Test {
+protected:
+    void SetUp() override {
+        Jvm& j = jvm();
+        ASSERT_NE(j.vm, nullptr) << "no JVM";
+        ASSERT_NE(j.host, nullptr) << "host stand-in or native library not loaded";
+        env = j.env;
+        host = j.host;
+        takeCalls();
+    }
+    void TearDown() override {
+        if (env) {
+            EXPECT_FALSE(env->ExceptionCheck());
+        }
+    }
+
+    // A call into the stand-in must not have thrown.
+    void checked() {
+        if (env->ExceptionCheck()) {
+            env->ExceptionDescribe();
+            env->ExceptionClear();
+            ADD_FAILURE() << "Java exception";
+        }
+    }
+
+    // The requests the stand-in recorded since the last call.
+    std::vector<std::string> takeCalls() {
+        jmethodID m = env->GetStaticMethodID(host, "takeCalls", "()Ljava/lang/String;");
+        auto s = static_cast<jstring>(env->CallStaticObjectMethod(host, m));
+        checked();
+        std::vector<std::string> lines;
+        if (!s) return lines;
+        const char* chars = env->GetStringUTFChars(s, nullptr);
+        std::string all = chars;
+        env->ReleaseStringUTFChars(s, chars);
+        env->DeleteLocalRef(s);
+        if (all.empty()) return lines;
+        size_t start = 0;
+        for (size_t nl; (nl = all.find('\n', start)) != std::string::npos; start = nl + 1)
+            lines.push_back(all.substr(start, nl - start));
+        lines.push_back(all.substr(start));
+        return lines;
+    }
+    void answer(bool purchase, int success, int times) {
+        jmethodID m = env->GetStaticMethodID(host, "answer", "(ZII)V");
+        env->CallStaticVoidMethod(host, m, static_cast<jboolean>(purchase), success, times);
+        checked();
+    }
+    void answerFromThreads(bool purchase, int threads, int times) {
+        jmethodID m = env->GetStaticMethodID(host, "answerFromThreads", "(ZII)V");
+        env->CallStaticVoidMethod(host, m, static_cast<jboolean>(purchase), threads, times);
+        checked();
+    }
+    bool answering() {
+        jmethodID m = env->GetStaticMethodID(host, "answering", "()Z");
+        bool alive = env->CallStaticBooleanMethod(host, m);
+        checked();
+        return alive;
+    }
+    void joinAnswerers() {
+        jmethodID m = env->GetStaticMethodID(host, "joinAnswerers", "()V");
+        env->CallStaticVoidMethod(host, m);
+        checked();
+    }
+
+    JNIEnv* env = nullptr;
+    jclass host = nullptr;
+};
+
+int storedCoins() {
+    return eng::Settings::getInstance()->getIntegerForKey("vzw", -1);
+}
+
+}  // namespace
+
+TEST_F(JniBridge, HostClassIsNamedOnce) {
+    EXPECT_STREQ(kHostClassPath, "com/brainvale/game/AppActivity");
+    EXPECT_STREQ(kHostClassName, "com.brainvale.game.AppActivity");
+    EXPECT_STREQ(BRAINVALE_JNI_STRING(callFunRewardsAds),
+                 "Java_com_brainvale_game_AppActivity_callFunRewardsAds");
+}
+
+TEST_F(JniBridge, LibraryEntryKeepsExactlyOneDelegate) {
+    // The load in the set-up ran the entry once.
+    ASSERT_NE(brainvale::appDelegate(), nullptr);
+    EXPECT_EQ(AppDelegate::liveCount(), 1);
+    EXPECT_EQ(JniHostBridge::getJavaVM(), jvm().vm);
+    EXPECT_NE(TradeHelper::getBridge(), nullptr);
+    size_t lines;
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        lines = gLog.size();
+    }
+    brainvale::libraryEntry(jvm().vm);
+    EXPECT_EQ(AppDelegate::liveCount(), 1);
+    ASSERT_NE(brainvale::appDelegate(), nullptr);
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    EXPECT_EQ(gLog.size(), lines + 1);
+}
+
+TEST_F(JniBridge, EachRequestCallsItsStaticMethodWithItsArgument) {
+    JniHostBridge bridge;
+    TradeHelper::setBridge(&bridge);
+    TradeHelper::showBanner(true);
+    TradeHelper::showBanner(false);
+    TradeHelper::showIntertitial();
+    TradeHelper::showRewardsVideos();
+    TradeHelper::showRate();
+    TradeHelper::sendAnalysisData(25);
+    TradeHelper::showBuyItem(3);
+    TradeHelper::setBridge(nullptr);
+    EXPECT_EQ(takeCalls(),
+              (std::vector<std::string>{"showAdmob true", "showAdmob false", "showIntertitial",
+                                        "showRewardsVideos", "openRate", "showAnalysis 25",
+                                        "showBuyItem 3"}));
+    EXPECT_EQ(ControlData::inShopItemBuy, 3);
+}
+
+TEST_F(JniBridge, MissingMethodOrClassIsASilentNoOp) {
+    JniHostBridge bridge;
+    bridge.call("showBanner", "(Z)V", 1);  // no such name
+    bridge.call("showAdmob", "(I)V", 1);   // the name with another signature
+    bridge.call("showAnalysis", "(Z)V", 1);
+    JniHostBridge elsewhere("com/brainvale/game/NoSuchActivity");
+    elsewhere.call("showAdmob", "(Z)V", 1);
+    EXPECT_FALSE(env->ExceptionCheck());
+    EXPECT_TRUE(takeCalls().empty());
+    // The bridge still works afterwards.
+    bridge.call("openRate", "()V", 0);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"openRate"}));
+}
+
+TEST_F(JniBridge, NativeCallbacksOnTheMainThreadCreditAtTheNextFrame) {
+    GameHarness h;
+    h.launch();
+    h.frames(1);
+    ControlData::varJewel = 12;
+    TradeHelper::showBuyItem(4);
+    answer(true, 1, 1);
+    EXPECT_EQ(ControlData::varJewel, 12);
+    h.frames(1);
+    EXPECT_EQ(ControlData::varJewel, 5012);
+    EXPECT_EQ(storedCoins(), 5012);
+
+    ControlData::isJewelUpdate = false;
+    answer(true, 0, 1);
+    answer(false, 0, 1);
+    h.frames(1);
+    EXPECT_EQ(ControlData::varJewel, 5012);
+    EXPECT_FALSE(ControlData::isJewelUpdate);
+
+    answer(false, 1, 1);
+    h.frames(1);
+    EXPECT_EQ(ControlData::varJewel, 5047);
+    EXPECT_TRUE(ControlData::isJewelUpdate);
+    EXPECT_EQ(storedCoins(), 5047);
+}
+
+TEST_F(JniBridge, NativeCallbacksFromJavaThreadsWhileTheLoopRuns) {
+    GameHarness h;
+    h.launch();
+    h.frames(1);
+    TradeHelper::showBuyItem(2);
+    constexpr int kThreads = 3, kEach = 100;
+    answerFromThreads(true, kThreads, kEach);
+    answerFromThreads(false, kThreads, kEach);
+    while (answering()) h.frames(1);
+    joinAnswerers();
+    h.frames(1);
+    int expected = 1 + kThreads * kEach * 1175 + kThreads * kEach * 35;
+    EXPECT_EQ(ControlData::varJewel, expected);
+    EXPECT_EQ(storedCoins(), expected);
+}

@@ -1,0 +1,18 @@
+# The JNI test: a real JVM, the Java stand-in of the host activity, and the
+# game linked with the Android library's code.
+if(TARGET brainvale_jni AND TARGET brainvale_java_stub AND JAVA_JVM_LIBRARY)
+  add_executable(jni_tests ${CMAKE_CURRENT_LIST_DIR}/jni_bridge.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
+  target_include_directories(jni_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(jni_tests PRIVATE brainvale_jni brainvale_game ${JAVA_JVM_LIBRARY}
+    GTest::gtest GTest::gtest_main)
+  get_filename_component(BRAINVALE_JVM_DIR ${JAVA_JVM_LIBRARY} DIRECTORY)
+  # Exported symbols let the JVM find the native methods in the program
+  # itself, as it finds them in libbrainvale.so on the device.
+  set_target_properties(jni_tests PROPERTIES ENABLE_EXPORTS ON BUILD_RPATH ${BRAINVALE_JVM_DIR})
+  target_compile_definitions(jni_tests PRIVATE
+    BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}"
+    BRAINVALE_JAVA_CLASSES="${BRAINVALE_JAVA_CLASSES}")
+  add_dependencies(jni_tests brainvale_java_stub)
+  gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 120)
+endif()
