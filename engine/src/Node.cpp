@@ -267,11 +267,11 @@ const Affine& Node::getNodeToParentTransform() const {
 }
 
 Affine Node::getNodeToWorldTransform() const {
+    // World is the scene's space: the scene's own transform is left out.
+    if (dynamic_cast<const Scene*>(this)) return Affine::identity();
     Affine t = getNodeToParentTransform();
-    for (const Node* p = parent_; p && p->parent_; p = p->parent_)
+    for (const Node* p = parent_; p && !dynamic_cast<const Scene*>(p); p = p->parent_)
         t = p->getNodeToParentTransform() * t;
-    // The root (the scene) is the world: its own transform is not applied.
-    if (!parent_) return Affine::identity();
     return t;
 }
 

@@ -1,0 +1,208 @@
+// Actions and schedules: timing at 40 frames per second, exact end states,
+// what runs when, and stopping on removal.
+#include "FakePlatform.h"
+
+using namespace eng;
+
+namespace {
+
+class Timing : public fake::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        scene = runScene();
+        node = Node::create();
+        scene->addChild(node);
+    }
+    Scene* scene = nullptr;
+    Node* node = nullptr;
+};
+
+TEST_F(Timing, ActionsEndExactlyOnTheirTargetAfterTheirDuration) {
+    struct Case {
+        const char* name;
+        std::function<Action*()> make;
+        std::function<void(Node*)> prepare;
+        std::function<bool(Node*)> atEnd;
+        int frames;  // of 0.025 s
+    } cases[] = {
+        {"move-to 0.2", [] { return MoveTo::create(0.2f, Vec2(333.3f, -17.1f)); },
+         [](Node* n) { n->setPosition(10, 10); },
+         [](Node* n) { return n->getPosition() == Vec2(333.3f, -17.1f); }, 8},
+        {"fade-out 0.2", [] { return FadeOut::create(0.2f); }, [](Node* n) { n->setOpacity(200); },
+         [](Node* n) { return n->getOpacity() == 0; }, 8},
+        {"fade-in 0.3", [] { return FadeIn::create(0.3f); }, [](Node* n) { n->setOpacity(0); },
+         [](Node* n) { return n->getOpacity() == 255; }, 12},
+        {"rotate-by 0.7", [] { return RotateBy::create(0.7f, -270.f); },
+         [](Node* n) { n->setRotation(10); }, [](Node* n) { return n->getRotation() == -260.f; },
+         28},
+        {"sequence",
+         [] {
+             return Sequence::create({DelayTime::create(0.1f), MoveTo::create(0.1f, Vec2(5, 5))});
+         },
+         [](Node* n) { n->setPosition(0, 0); },
+         [](Node* n) { return n->getPosition() == Vec2(5, 5); }, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(node);
+        node->runAction(c.make());
+        frames(c.frames - 1);
+        EXPECT_FALSE(c.atEnd(node)) << "ended a frame early";
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        frames(1);
+        EXPECT_TRUE(c.atEnd(node));
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    }
+}
+
+TEST_F(Timing, MoveToIsHalfWayAtHalfTime) {
+    node->setPosition(0, 0);
+    node->runAction(MoveTo::create(0.2f, Vec2(100, -40)));
+    frames(4);
+    EXPECT_NEAR(node->getPositionX(), 50, 1e-3);
+    EXPECT_NEAR(node->getPositionY(), -20, 1e-3);
+}
+
+TEST_F(Timing, ActionStartedInAFrameTakesItsFirstStepInTheNext) {
+    node->setPosition(0, 0);
+    node->scheduleOnce([this](float) { node->runAction(MoveTo::create(0.1f, Vec2(100, 0))); }, 0.f,
+                       "start");
+    frames(1);  // the schedule starts the move in this frame's schedule pass
+    EXPECT_EQ(node->getPositionX(), 0);
+    frames(1);
+    EXPECT_NEAR(node->getPositionX(), 25, 1e-3);
+}
+
+TEST_F(Timing, CallBacksInASequenceRunInTheFrameTheirDelayEnds) {
+    std::vector<std::uint64_t> calls;
+    node->runAction(Sequence::create(
+        {DelayTime::create(0.1f), CallFunc::create([&] { calls.push_back(dir->getFrameCount()); }),
+         DelayTime::create(0.05f),
+         CallFunc::create([&] { calls.push_back(dir->getFrameCount()); })}));
+    frames(10);
+    EXPECT_EQ(calls, (std::vector<std::uint64_t>{4, 6}));
+}
+
+TEST_F(Timing, RepeatForeverKeepsItsRhythm) {
+    int count = 0;
+    node->runAction(RepeatForever::create(
+        Sequence::create({DelayTime::create(0.1f), CallFunc::create([&] { ++count; })})));
+    // Uneven frames that add up to 4 s: the left-over time carries over.
+    for (int i = 0; i < 100; ++i) {
+        dir->mainLoop(0.03f);
+        dir->mainLoop(0.01f);
+    }
+    EXPECT_EQ(count, 40);
+    node->stopAllActions();
+    frames(8);
+    EXPECT_EQ(count, 40);
+}
+
+TEST_F(Timing, NodeRemovedByItsOwnCallBackStaysAliveUntilItReturns) {
+    Sprite* s = sprite("a.png", 10, 10);
+    scene->addChild(s);
+    bool ran = false;
+    s->runAction(Sequence::create({DelayTime::create(0.05f), CallFunc::create([&, s] {
+                                       s->removeFromParent();
+                                       // Still usable here (AddressSanitizer would object).
+                                       ran = s->getParent() == nullptr && s->getOpacity() == 255;
+                                   }),
+                                   MoveTo::create(1.f, Vec2(1000, 1000))}));
+    frames(3);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(dir->getScheduler()->actionCount(), 0u);
+    EXPECT_EQ(Node::liveCount(), nodesBefore + 2);  // scene and node only
+}
+
+TEST_F(Timing, NothingRunsWhileTheNodeIsOffStageOrTheLoopIsStopped) {
+    Node* loose = Node::create();
+    loose->retain();
+    int fired = 0;
+    loose->runAction(MoveTo::create(0.1f, Vec2(50, 50)));
+    loose->schedule([&](float) { ++fired; }, 0.f, "t");
+    frames(10);
+    EXPECT_EQ(loose->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(fired, 0);
+    scene->addChild(loose);
+    loose->release();
+    dir->stopAnimation();
+    const auto before = dir->getFrameCount();
+    frames(10);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(dir->getFrameCount(), before);
+    dir->startAnimation();
+    frames(4);
+    EXPECT_EQ(loose->getPosition(), Vec2(50, 50));
+    EXPECT_EQ(fired, 4);
+}
+
+TEST_F(Timing, FourFramesOfAQuarterTickFireATenthOfASecond) {
+    std::vector<float> got;
+    node->schedule([&](float dt) { got.push_back(dt); }, 0.1f, "tick");
+    frames(3);
+    EXPECT_TRUE(got.empty());
+    frames(37);
+    ASSERT_EQ(got.size(), 10u);
+    for (float dt : got) EXPECT_NEAR(dt, 0.1f, 1e-4);
+}
+
+TEST_F(Timing, OneShotFiresOnceAfterItsDelay) {
+    int fired = 0;
+    float passed = 0;
+    node->scheduleOnce([&](float dt) { ++fired, passed = dt; }, 0.5f, "init");
+    EXPECT_TRUE(node->isScheduled("init"));
+    frames(19);
+    EXPECT_EQ(fired, 0);
+    frames(1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_NEAR(passed, 0.5f, 1e-4);
+    EXPECT_FALSE(node->isScheduled("init"));
+    frames(40);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(Timing, AScheduleFiresAtMostOncePerFrame) {
+    int fired = 0;
+    node->schedule([&](float) { ++fired; }, 0.1f, "tick");
+    dir->mainLoop(1.0f);  // a stall
+    EXPECT_EQ(fired, 1);
+    frames(1);
+    EXPECT_EQ(fired, 2);  // one interval was kept, not ten
+    frames(1);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(Timing, KeysArePerNodeAndReschedulingReplaces) {
+    Node* other = Node::create();
+    scene->addChild(other);
+    int a = 0, b = 0, c = 0;
+    node->schedule([&](float) { ++a; }, 0.f, "k");
+    other->schedule([&](float) { ++b; }, 0.f, "k");
+    node->schedule([&](float) { ++c; }, 0.f, "k");
+    frames(2);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 2);
+    other->unschedule("k");
+    frames(1);
+    EXPECT_EQ(b, 2);
+    EXPECT_EQ(c, 3);
+}
+
+TEST_F(Timing, ACallbackMayUnscheduleItselfOrItsNode) {
+    int self = 0;
+    node->schedule([&](float) { ++self, node->unschedule("me"); }, 0.f, "me");
+    Node* doomed = Node::create();
+    scene->addChild(doomed);
+    int doomedTicks = 0;
+    doomed->schedule([&, doomed](float) { ++doomedTicks, doomed->removeFromParent(); }, 0.f, "x");
+    doomed->runAction(RotateBy::create(1, 90));
+    frames(5);
+    EXPECT_EQ(self, 1);
+    EXPECT_EQ(doomedTicks, 1);
+    EXPECT_EQ(dir->getScheduler()->scheduleCount(), 0u);
+    EXPECT_EQ(dir->getScheduler()->actionCount(), 0u);
+}
+
+}  // namespace
