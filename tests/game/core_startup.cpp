@@ -88,3 +88,17 @@ TEST(CoreStartup, BackgroundStopsTheLoopAndFlushesWithoutTouchingAudio) {
     h.restart();
     EXPECT_EQ(ControlData::getCoinsAds(), 41);
 }
+
+TEST(CoreStartup, ResizedWindowIsFittedAgain) {
+    GameHarness h;
+    h.launch();
+    h.wait(0.6);
+    eng::View* view = eng::Director::getInstance()->getView();
+    for (const FitCase& c : {kFits[4], kFits[2], kFits[0]}) {
+        view->setFrameSize(c.screen);
+        AppDelegate::refit();
+        EXPECT_EQ(view->getFitPolicy(), c.policy);
+        EXPECT_EQ(AppDelegate::screenOffset, c.offset);
+        EXPECT_EQ(h.frame()->getPosition(), c.offset);
+    }
+}
