@@ -25,7 +25,7 @@ void NotePaper::toggle(eng::Sprite* paper) {
 }
 
 bool NotePaperLevel::onTouchBegan(eng::Touch& /*t*/) {
-    if (isBusy || header->isBusy) return false;
+    if (isBusy || !header || header->isBusy) return false;
     header->buttonTouch();
     NotePaper::hideIfShown(notePaper());
     return false;
