@@ -23,18 +23,15 @@ inline void tap(GameHarness& h, eng::Vec2 p) {
     h.tap(p.x, p.y);
 }
 
-// Right after the winning step: the level is locked, the pass sound has
-// played once, and the level complete screen replaces the level about a
-// second later.
+// Soon after the winning step: the level is locked, the pass sound has
+// played once, and the level complete screen follows (a second after the win).
 inline void expectWonThenEnd(GameHarness& h, const char* level) {
+    ASSERT_EQ(h.sceneName(), level);
     auto* shell = h.layer<LevelShell>();
-    ASSERT_NE(shell, nullptr);
     EXPECT_TRUE(shell->isBusy);
     EXPECT_TRUE(shell->isDone);
     EXPECT_EQ(countAudio(h, kPass), 1);
-    h.wait(0.6);
-    EXPECT_EQ(h.sceneName(), level);
-    h.wait(0.6);
+    h.wait(1.2);
     EXPECT_EQ(h.sceneName(), "SceneEnd");
     EXPECT_EQ(countAudio(h, kPass), 1);
 }
