@@ -109,20 +109,20 @@ TEST(HeaderGrid, TapRoutesToUnlockedCellsOnlyAndDragScrolls) {
     eng::ScrollView* view = grid(h);
     ASSERT_NE(view, nullptr);
 
-    // A drag across the cells scrolls and routes nowhere.
+    // A drag that starts on an unlocked cell scrolls and routes nowhere.
     const float before = view->getContentOffset().x;
-    eng::Vec2 from = cellOnCanvas(view, 3);
+    eng::Vec2 from = cellOnCanvas(view, 2);
     h.drag(from, from - eng::Vec2(300, 0));
     h.wait(1.5);
+    ASSERT_EQ(h.sceneName(), "S003");
+    ASSERT_STREQ(headerOf(h)->openDialogName(), "pause");
     EXPECT_LT(view->getContentOffset().x, before - 100);
-    EXPECT_EQ(h.sceneName(), "S003");
-    EXPECT_STREQ(headerOf(h)->openDialogName(), "pause");
 
     // Back to where the cells were, so the taps below land inside the view.
     view->setContentOffset(eng::Vec2(before, 0));
     tap(h, cellOnCanvas(view, 4));  // locked
     h.wait(0.2);
-    EXPECT_EQ(h.sceneName(), "S003");
+    ASSERT_EQ(h.sceneName(), "S003");
     EXPECT_EQ(ControlData::varLevelPlay, 3);
 
     tap(h, cellOnCanvas(view, 2));
@@ -313,7 +313,9 @@ TEST(HeaderGift, PaysFortyThenOneOrTwoMore) {
     h.launchAtLevel(1);
     LayerHeader* header = headerOf(h);
     int expected = 40;
-    for (int claim = 0; claim < 2; ++claim) {
+    bool grewByOne = false, grewByTwo = false;
+    // Enough claims that both random steps show up.
+    for (int claim = 0; claim < 16; ++claim) {
         SCOPED_TRACE(claim);
         h.host().setWallClock(ControlData::mTimeAds + 14400.5);
         stepGiftTimer(h, header);
@@ -326,15 +328,13 @@ TEST(HeaderGift, PaysFortyThenOneOrTwoMore) {
         tap(h, kGift);
         ASSERT_STREQ(header->openDialogName(), "gift");
         const int paid = ControlData::varJewel - before;
-        if (claim == 0)
-            EXPECT_EQ(paid, 40);
-        else
-            EXPECT_TRUE(paid == expected || paid == expected + 1) << paid;
+        EXPECT_EQ(paid, expected);
         EXPECT_NE(h.findLabel("You receive " + std::to_string(paid) + " coins."), nullptr);
         EXPECT_EQ(eng::Settings::getInstance()->getIntegerForKey("vzw", -1), ControlData::varJewel);
-        const int next = ControlData::getCoinsAds();
-        EXPECT_TRUE(next == paid + 1 || next == paid + 2) << next;
-        expected = paid + 1;
+        expected = ControlData::getCoinsAds();
+        EXPECT_TRUE(expected == paid + 1 || expected == paid + 2) << expected;
+        grewByOne |= expected == paid + 1;
+        grewByTwo |= expected == paid + 2;
 
         // The box stops and the countdown starts again at four hours.
         h.wait(0.2);
@@ -345,4 +345,6 @@ TEST(HeaderGift, PaysFortyThenOneOrTwoMore) {
         stepGiftTimer(h, header);
         EXPECT_EQ(header->labelTimeGift->getString(), "4:00:00");
     }
+    EXPECT_TRUE(grewByOne);
+    EXPECT_TRUE(grewByTwo);
 }
