@@ -61,9 +61,23 @@ private:
     SdlAudio audio_;
 };
 
-int noDisplay(const char* why) {
-    std::fprintf(stderr, "no display: run with --headless (%s)\n", why);
+int noDisplay() {
+    std::fprintf(stderr, "no display: run with --headless\n");
     return 1;
+}
+
+bool isOffscreenDriver(const char* name) {
+    return name && (!std::strcmp(name, "dummy") || !std::strcmp(name, "offscreen"));
+}
+
+// Probing X11 and Wayland without either makes their client libraries
+// print warnings; answer without SDL when nothing can be there.
+bool displayPossible() {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && forced[0]) return !isOffscreenDriver(forced);
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && x[0]) || (wl && wl[0]);
 }
 
 // Finger ids are 64-bit and arbitrary; the engine wants small ints. The
@@ -94,28 +108,27 @@ private:
 }  // namespace
 
 int runDesktop(Application& app, const DesktopOptions& opts) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    if (!displayPossible()) return noDisplay();
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay();
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || !std::strcmp(driver, "dummy") || !std::strcmp(driver, "offscreen")) {
+    if (!driver || isOffscreenDriver(driver)) {
         SDL_Quit();
-        return noDisplay("only an offscreen video driver");
+        return noDisplay();
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_Window* win =
         SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          opts.width, opts.height, SDL_WINDOW_RESIZABLE);
     if (!win) {
-        std::string err = SDL_GetError();
         SDL_Quit();
-        return noDisplay(err.c_str());
+        return noDisplay();
     }
     SDL_Renderer* sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlr) sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlr) {
-        std::string err = SDL_GetError();
         SDL_DestroyWindow(win);
         SDL_Quit();
-        return noDisplay(err.c_str());
+        return noDisplay();
     }
 
     int status = 0;
