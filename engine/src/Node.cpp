@@ -35,8 +35,8 @@ Node::Node() {
 }
 
 Node::~Node() {
-    // Children are normally gone already (a parent retains them); any left
-    // over are orphaned without running user code.
+    // A freed subtree was already cleaned up (or never ran); its children
+    // are only let go here, without running user code.
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();

@@ -1,0 +1,280 @@
+// Touch and key dispatch: scene-graph priority, swallowing, menus and their
+// items, hidden and detached owners, cancellation, and removal mid-dispatch.
+#include "FakePlatform.h"
+
+using namespace eng;
+
+namespace {
+
+class Input : public fake::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        scene = runScene();
+        layer = Layer::create();
+        scene->addChild(layer);
+    }
+
+    // A swallowing listener that claims every touch and notes each phase.
+    ListenerId recordOn(Node* owner, const std::string& name, bool swallow = true) {
+        TouchHandlers h;
+        h.swallow = swallow;
+        h.began = [this, name](Touch&) { return seen.push_back(name + " began"), true; };
+        h.moved = [this, name](Touch&) { seen.push_back(name + " moved"); };
+        h.ended = [this, name](Touch&) { seen.push_back(name + " ended"); };
+        h.cancelled = [this, name](Touch&) { seen.push_back(name + " cancelled"); };
+        return events().addTouchListener(owner, h);
+    }
+
+    // A menu with one 100 x 100 item centred at `at` whose callback notes `name`.
+    Menu* menuWithItem(Node* parent, const std::string& name, Vec2 at, MenuItem** out = nullptr) {
+        Menu* m = Menu::create();
+        Sprite* normal = sprite("item.png", 100, 100);
+        Sprite* pressed = sprite("item.png", 100, 100);
+        pressed->setOpacity(200);
+        MenuItem* item = MenuItem::create(
+            normal, pressed, [this, name](MenuItem*) { seen.push_back(name + " tapped"); });
+        item->setPosition(at);
+        m->addChild(item);
+        parent->addChild(m);
+        if (out) *out = item;
+        return m;
+    }
+
+    Scene* scene = nullptr;
+    Layer* layer = nullptr;
+    std::vector<std::string> seen;
+};
+
+using Seen = std::vector<std::string>;
+
+TEST_F(Input, MenuAboveItsLayerTakesTouchesOnItemsOnly) {
+    recordOn(layer, "layer");  // registered first, but the menu is drawn above it
+    menuWithItem(layer, "item", Vec2(500, 500));
+    tap(Vec2(520, 480));
+    EXPECT_EQ(seen, Seen{"item tapped"});
+    seen.clear();
+    tap(Vec2(700, 500));  // on no item: goes on to the layer below
+    EXPECT_EQ(seen, (Seen{"layer began", "layer ended"}));
+}
+
+TEST_F(Input, OverlappingMenusAndLayersFollowDrawingOrder) {
+    Layer* low = Layer::create();
+    Layer* high = Layer::create();
+    layer->addChild(high, 2);
+    layer->addChild(low, 1);
+    menuWithItem(low, "low", Vec2(500, 500));
+    menuWithItem(high, "high", Vec2(520, 520));
+    recordOn(scene, "scene");
+    tap(Vec2(510, 510));  // on both items
+    EXPECT_EQ(seen, Seen{"high tapped"});
+    seen.clear();
+    tap(Vec2(460, 460));  // only on the low one
+    EXPECT_EQ(seen, Seen{"low tapped"});
+    seen.clear();
+    layer->reorderChild(low, 3);
+    tap(Vec2(510, 510));
+    EXPECT_EQ(seen, Seen{"low tapped"});
+    seen.clear();
+    // A dialog layer on top that swallows everything.
+    Layer* dialog = Layer::create();
+    layer->addChild(dialog, 10);
+    recordOn(dialog, "dialog");
+    tap(Vec2(510, 510));
+    EXPECT_EQ(seen, (Seen{"dialog began", "dialog ended"}));
+}
+
+TEST_F(Input, NonSwallowingListenerLetsTheTouchGoOn) {
+    Node* top = Node::create();
+    layer->addChild(top);
+    recordOn(layer, "below");
+    recordOn(top, "watcher", false);
+    tap(Vec2(1, 1));
+    EXPECT_EQ(seen, (Seen{"watcher began", "below began", "watcher ended", "below ended"}));
+}
+
+TEST_F(Input, HiddenMenuTakesNoTouchButAnOpacityZeroItemDoes) {
+    MenuItem* item = nullptr;
+    Menu* menu = menuWithItem(layer, "item", Vec2(500, 500), &item);
+    recordOn(layer, "layer");
+    menu->setVisible(false);
+    tap(Vec2(500, 500));
+    EXPECT_EQ(seen, (Seen{"layer began", "layer ended"}));
+    seen.clear();
+    menu->setVisible(true);
+    item->setOpacity(0);
+    menu->setOpacity(0);
+    tap(Vec2(500, 500));
+    EXPECT_EQ(seen, Seen{"item tapped"});
+    seen.clear();
+    item->setVisible(false);  // a hidden item of a visible menu
+    tap(Vec2(500, 500));
+    EXPECT_EQ(seen, (Seen{"layer began", "layer ended"}));
+    seen.clear();
+    item->setVisible(true);
+    item->setEnabled(false);
+    tap(Vec2(500, 500));
+    EXPECT_EQ(seen, (Seen{"layer began", "layer ended"}));
+}
+
+TEST_F(Input, PressedLookFollowsTheFingerAndOnlyAnEndInsideCallsBack) {
+    MenuItem* item = nullptr;
+    menuWithItem(layer, "item", Vec2(500, 500), &item);
+    Sprite* normal = item->getNormalImage();
+    Sprite* pressed = item->getSelectedImage();
+    auto look = [&] { return std::pair(normal->isVisible(), pressed->isVisible()); };
+    EXPECT_EQ(look(), std::pair(true, false));
+
+    events().touchBegan(1, Vec2(500, 500));
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_EQ(look(), std::pair(false, true));
+    EXPECT_EQ(pressed->getOpacity(), 200);
+    events().touchMoved(1, Vec2(700, 500));  // out
+    EXPECT_EQ(look(), std::pair(true, false));
+    events().touchMoved(1, Vec2(549, 549));  // back in, at the corner
+    EXPECT_EQ(look(), std::pair(false, true));
+    events().touchMoved(1, Vec2(800, 800));
+    events().touchEnded(1, Vec2(800, 800));  // ended outside: no call
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(look(), std::pair(true, false));
+
+    events().touchBegan(2, Vec2(460, 540));
+    events().touchMoved(2, Vec2(900, 900));
+    events().touchMoved(2, Vec2(510, 500));
+    events().touchEnded(2, Vec2(510, 500));
+    EXPECT_EQ(seen, Seen{"item tapped"});
+    EXPECT_FALSE(item->isSelected());
+
+    seen.clear();
+    events().touchBegan(3, Vec2(500, 500));
+    events().touchCancelled(3, Vec2(500, 500));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(look(), std::pair(true, false));
+}
+
+TEST_F(Input, OnlyTheClaimerFollowsTheTouchAndGetsItsCancel) {
+    Node* top = Node::create();
+    layer->addChild(top);
+    recordOn(layer, "below");
+    TouchHandlers picky;
+    picky.began = [&](Touch& t) { return t.location.x < 100; };
+    picky.moved = [&](Touch&) { seen.push_back("picky moved"); };
+    picky.cancelled = [&](Touch&) { seen.push_back("picky cancelled"); };
+    events().addTouchListener(top, picky);
+    events().touchBegan(1, Vec2(50, 5));
+    events().touchBegan(2, Vec2(500, 5));
+    events().touchMoved(1, Vec2(60, 5));
+    events().touchMoved(2, Vec2(510, 5));
+    events().cancelAllTouches();
+    EXPECT_EQ(seen, (Seen{"below began", "picky moved", "below moved", "picky cancelled",
+                          "below cancelled"}));
+    seen.clear();
+    events().touchEnded(1, Vec2(0, 0));  // nothing left to end
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Input, HiddenDetachedOrDeadOwnersGetNothing) {
+    Node* hiddenParent = Node::create();
+    Node* child = Node::create();
+    hiddenParent->addChild(child);
+    layer->addChild(hiddenParent);
+    hiddenParent->setVisible(false);
+    recordOn(child, "hidden");
+    Node* loose = Node::create();
+    loose->retain();
+    recordOn(loose, "loose");
+    events().touchBegan(1, Vec2(1, 1));
+    events().keyReleased(KeyCode::Back);
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(events().listenerCount(), 2u);
+    loose->release();
+    AutoreleasePool::drain();  // the last reference: its listener goes with it
+    EXPECT_EQ(events().listenerCount(), 1u);
+}
+
+TEST_F(Input, AClaimerHiddenDuringItsTouchIsToldItEnded) {
+    Node* n = Node::create();
+    layer->addChild(n);
+    recordOn(n, "n");
+    events().touchBegan(1, Vec2(1, 1));
+    n->setVisible(false);
+    events().touchMoved(1, Vec2(2, 2));
+    events().touchEnded(1, Vec2(2, 2));
+    EXPECT_EQ(seen, (Seen{"n began", "n cancelled"}));
+}
+
+TEST_F(Input, ListenersRemovedDuringDispatchAreSkippedSafely) {
+    Node* top = Node::create();
+    Node* mid = Node::create();
+    layer->addChild(mid, 1);
+    layer->addChild(top, 2);
+    ListenerId midId = recordOn(mid, "mid");
+    TouchHandlers remover;
+    remover.swallow = false;
+    remover.began = [&](Touch&) {
+        seen.push_back("top began");
+        events().removeListener(midId);
+        mid->removeFromParent();
+        top->removeFromParent();  // its own node, inside its own handler
+        return false;
+    };
+    events().addTouchListener(top, remover);
+    recordOn(layer, "layer");
+    events().touchBegan(1, Vec2(1, 1));
+    EXPECT_EQ(seen, (Seen{"top began", "layer began"}));
+    EXPECT_EQ(events().listenerCount(), 1u);
+}
+
+TEST_F(Input, ANodeRemovedByItsMenuCallbackLivesUntilItReturns) {
+    Layer* dialog = Layer::create();
+    layer->addChild(dialog);
+    Menu* m = Menu::create();
+    dialog->addChild(m);
+    int after = -1;
+    MenuItem* item =
+        MenuItem::create(sprite("ok.png", 80, 80), nullptr, [&, dialog](MenuItem* self) {
+            dialog->removeFromParent();
+            after = self->isSelected() ? 1 : 0;  // the item is still there to ask
+        });
+    item->setPosition(300, 300);
+    m->addChild(item);
+    frames(1);  // drain creation references: only the tree holds them now
+    std::size_t live = Node::liveCount();
+    tap(Vec2(300, 300));
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(Node::liveCount(), live - 4);  // dialog, menu, item, sprite
+}
+
+TEST_F(Input, KeyReleasesReachEveryVisibleRunningOwner) {
+    std::vector<std::string> keys;
+    Node* a = Node::create();
+    Node* b = Node::create();
+    layer->addChild(a);
+    layer->addChild(b);
+    events().addKeyListener(
+        a, [&](KeyCode k) { keys.push_back(k == KeyCode::Back ? "a back" : "a"); });
+    events().addKeyListener(b, [&](KeyCode) { keys.push_back("b"); });
+    events().keyReleased(KeyCode::Back);
+    EXPECT_EQ(keys, (std::vector<std::string>{"b", "a back"}));
+    keys.clear();
+    b->setVisible(false);
+    events().keyReleased(KeyCode::Escape);
+    EXPECT_EQ(keys, std::vector<std::string>{"a"});
+}
+
+TEST_F(Input, TouchLocationsConvertToNodeSpace) {
+    Layer* offset = Layer::create();
+    offset->setPosition(180, 0);
+    scene->addChild(offset);
+    Vec2 local;
+    TouchHandlers h;
+    h.began = [&](Touch& t) {
+        local = offset->convertToNodeSpace(t.getLocation());
+        return true;
+    };
+    events().addTouchListener(offset, h);
+    events().touchBegan(7, Vec2(720, 960));
+    EXPECT_EQ(local, Vec2(540, 960));
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The level grid's widgets: buttons that report touch phases, and a
+// horizontal scroll view that takes a button's touch over once it drags.
+#include "FakePlatform.h"
+
+using namespace eng;
+using Phase = Button::TouchPhase;
+
+namespace {
+
+class Widgets : public fake::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        scene = runScene();
+        platform.gfx.images["cell.png"] = Size(100, 100);
+        platform.gfx.images["cell_on.png"] = Size(100, 100);
+        // A 500 x 200 view at (100, 300) over 2000 units of content.
+        view = ScrollView::create(Size(500, 200));
+        view->setPosition(100, 300);
+        view->setInnerContainerSize(Size(2000, 200));
+        scene->addChild(view);
+    }
+    Button* button(Node* parent, Vec2 at, const std::string& name) {
+        Button* b = Button::create("cell.png", "cell_on.png");
+        b->setPosition(at);
+        b->addTouchEventListener([this, name](Button*, Phase p) {
+            static const char* names[] = {"began", "moved", "ended", "canceled"};
+            seen.push_back(name + " " + names[int(p)]);
+        });
+        parent->addChild(b);
+        return b;
+    }
+    void drag(int id, Vec2 from, Vec2 to, int steps) {
+        events().touchBegan(id, from);
+        for (int i = 1; i <= steps; ++i) {
+            events().touchMoved(id, from + (to - from) * (float(i) / steps));
+            frames(1);
+        }
+        events().touchEnded(id, to);
+    }
+
+    Scene* scene = nullptr;
+    ScrollView* view = nullptr;
+    std::vector<std::string> seen;
+};
+
+using Seen = std::vector<std::string>;
+
+TEST_F(Widgets, ButtonReportsEveryPhaseAndHighlightsWhilePressed) {
+    Button* b = button(scene, Vec2(800, 800), "b");
+    events().touchBegan(1, Vec2(820, 820));
+    EXPECT_TRUE(b->isHighlighted());
+    events().touchMoved(1, Vec2(990, 820));  // off the button, still its touch
+    EXPECT_FALSE(b->isHighlighted());
+    events().touchEnded(1, Vec2(990, 820));
+    events().touchBegan(2, Vec2(800, 800));
+    events().touchCancelled(2, Vec2(800, 800));
+    EXPECT_EQ(seen, (Seen{"b began", "b moved", "b ended", "b began", "b canceled"}));
+    seen.clear();
+    b->setEnabled(false);
+    tap(Vec2(800, 800));
+    b->setEnabled(true);
+    b->setVisible(false);
+    tap(Vec2(800, 800));
+    EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Widgets, ATapOnAButtonInTheViewEndsOnTheButton) {
+    button(view->getContainer(), Vec2(150, 100), "cell");
+    events().touchBegan(1, Vec2(250, 400));
+    events().touchMoved(1, Vec2(256, 404));  // a little jitter is still a tap
+    events().touchEnded(1, Vec2(256, 404));
+    EXPECT_EQ(seen, (Seen{"cell began", "cell moved", "cell ended"}));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(Widgets, DraggingPastTheThresholdCancelsTheButtonAndScrolls) {
+    button(view->getContainer(), Vec2(150, 100), "cell");
+    events().touchBegan(1, Vec2(250, 400));
+    events().touchMoved(1, Vec2(241, 400));
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+    EXPECT_FALSE(view->isDragging());
+    events().touchMoved(1, Vec2(230, 400));  // 20 units from the start
+    EXPECT_TRUE(view->isDragging());
+    events().touchMoved(1, Vec2(130, 450));  // horizontal only
+    EXPECT_EQ(view->getContentOffset(), Vec2(-111, 0));
+    events().touchEnded(1, Vec2(130, 450));
+    EXPECT_EQ(seen, (Seen{"cell began", "cell moved", "cell canceled"}));
+    EXPECT_FALSE(view->isDragging());
+}
+
+TEST_F(Widgets, TouchesOutsideTheViewNeverReachItsContent) {
+    // Content scrolled so a button lies right of the view, under the finger.
+    Button* hidden = button(view->getContainer(), Vec2(750, 100), "outside");
+    Layer* below = Layer::create();
+    scene->addChild(below, -1);
+    TouchHandlers h;
+    h.began = [&](Touch&) { return seen.push_back("below"), true; };
+    events().addTouchListener(below, h);
+    EXPECT_EQ(hidden->convertToWorldSpace(Vec2(50, 50)), Vec2(850, 400));
+    tap(Vec2(850, 400));
+    EXPECT_EQ(seen, Seen{"below"});
+}
+
+TEST_F(Widgets, FlingCarriesOnAndSlowsDownThenStaysInBounds) {
+    view->setBounceEnabled(false);
+    drag(1, Vec2(500, 400), Vec2(300, 400), 4);  // 50 units a frame
+    float released = view->getContentOffset().x;
+    EXPECT_NEAR(released, -200, 1e-3);
+    frames(1);
+    float first = view->getContentOffset().x - released;
+    EXPECT_LT(first, -20);  // moving on by itself
+    frames(1);
+    float second = view->getContentOffset().x - released - first;
+    EXPECT_LT(second, 0);
+    EXPECT_GT(second, first);  // slower
+    frames(400);
+    float rest = view->getContentOffset().x;
+    frames(10);
+    EXPECT_EQ(view->getContentOffset().x, rest);
+    EXPECT_GE(rest, -1500);  // never past the end: content 2000, view 500
+    EXPECT_LT(rest, released);
+}
+
+TEST_F(Widgets, BouncePullsPastTheEndAndSpringsBack) {
+    drag(1, Vec2(200, 400), Vec2(400, 400), 4);  // pulling the start to the right
+    EXPECT_GT(view->getContentOffset().x, 0);
+    EXPECT_LT(view->getContentOffset().x, 190);  // resisted past the end
+    frames(80);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+
+    view->setBounceEnabled(false);
+    drag(2, Vec2(200, 400), Vec2(400, 400), 4);
+    EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
+}
+
+TEST_F(Widgets, ContentOffsetCanBeSetDirectlyOrAnimated) {
+    view->setContentOffset(Vec2(-700, 0));
+    EXPECT_EQ(view->getContentOffset(), Vec2(-700, 0));
+    view->setContentOffset(Vec2(-300, 0), true);
+    frames(2);
+    float mid = view->getContentOffset().x;
+    EXPECT_GT(mid, -700);
+    EXPECT_LT(mid, -300);
+    frames(20);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-300, 0));
+    EXPECT_EQ(view->getInnerContainerSize(), Size(2000, 200));
+    EXPECT_EQ(view->getViewSize(), Size(500, 200));
+}
+
+}  // namespace
