@@ -100,9 +100,9 @@ TEST(EndTest, BoxShakesOneStepPerTickAndOpensOnStepSixteen) {
     expected.push_back("end/end_box3.png");
     EXPECT_EQ(shown, expected);
     for (std::size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 4) << "step " << i;
-    // Built about 0.15 s before the loop: the box opens about 1.7 s after.
+    // The loop starts right after the build: the box opens 1.7 s later.
     ASSERT_FALSE(at.empty());
-    EXPECT_NEAR((at.back() + 1) / 40.0 + 0.15, 1.7, 0.15);
+    EXPECT_NEAR((at.back() + 1) / 40.0, 1.7, 0.05);
 
     h.wait(1.0);
     EXPECT_EQ(end->indexBoxAni, 18);

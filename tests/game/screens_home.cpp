@@ -158,8 +158,9 @@ TEST(HomeRestartTest, SwitchesAreStoredOnlyWhenHomeIsBuiltAgain) {
         tap(h, kPanelMusic);
         tap(h, kPanelSound);
         ASSERT_FALSE(ControlAudio::isMusic);
-        EXPECT_FALSE(stored("vze"));
-        EXPECT_FALSE(stored("vzi"));
+        // What the store holds is what the home screen's build wrote.
+        EXPECT_TRUE(eng::Settings::getInstance()->getBoolForKey("vze", false));
+        EXPECT_TRUE(eng::Settings::getInstance()->getBoolForKey("vzi", false));
     }
     {
         // Quit without building home again: the switches were not kept.
@@ -176,7 +177,7 @@ TEST(HomeRestartTest, SwitchesAreStoredOnlyWhenHomeIsBuiltAgain) {
         tapAndSettle(h, kHomeAddCoins);
         tapAndSettle(h, kShopClose);  // home is built again
         ASSERT_EQ(h.sceneName(), "SceneHome");
-        EXPECT_TRUE(stored("vze"));
+        EXPECT_FALSE(eng::Settings::getInstance()->getBoolForKey("vze", true));
     }
     {
         GameHarness h(dir.options());

@@ -26,6 +26,16 @@ std::string nextAfterLevel5(GameHarness& h) {
     return h.sceneName();
 }
 
+int countStarButtons(GameHarness& h) {
+    int n = 0;
+    for (eng::Node* node : h.findAll("MenuItem"))
+        if (static_cast<eng::MenuItem*>(node)->getNormalImage()->getImagePath() ==
+            "rate/rate_star0.png")
+            ++n;
+    return n;
+}
+
+// Sprites showing the image; a button would add its two looks.
 int countStars(GameHarness& h, const std::string& image) {
     int n = 0;
     for (eng::Node* node : h.findAll("Sprite"))
@@ -38,11 +48,11 @@ TEST(RateTest, AsksAndIgnoresTheBackKeyAndOutsideTaps) {
     openAfterLevel2(h);
     EXPECT_NE(h.findLabel("Are you havig fun?"), nullptr);
     EXPECT_NE(h.findLabel("Tap the star to rate us."), nullptr);
-    EXPECT_EQ(countStars(h, "rate/rate_star0.png"), 5);
+    EXPECT_EQ(countStarButtons(h), 5);
     h.back();
     h.tap(540, 300);
     h.wait(0.7);
-    EXPECT_EQ(h.sceneName(), "SceneRate");
+    ASSERT_EQ(h.sceneName(), "SceneRate");
     EXPECT_EQ(h.layer<SceneRate>()->numStar, -1);
     EXPECT_TRUE(h.audio().requests().empty());
 }
@@ -53,12 +63,14 @@ TEST(RateTest, LowRatingThanksWithFilledStarsAndLeavesOnAnyTap) {
         GameHarness h;
         openAfterLevel2(h);
         tap(h, rateStar(stars - 1));
+        ASSERT_NE(h.layer<SceneRate>(), nullptr);
         EXPECT_EQ(h.layer<SceneRate>()->numStar, stars);
         EXPECT_NE(h.findLabel("Thank You !"), nullptr);
         EXPECT_NE(h.findLabel("For Your Review."), nullptr);
         EXPECT_EQ(h.findLabel("Are you havig fun?"), nullptr);
         EXPECT_EQ(countStars(h, "rate/rate_star1.png"), stars);
         EXPECT_EQ(countStars(h, "rate/rate_star0.png"), 5 - stars);
+        EXPECT_EQ(countStarButtons(h), 0);
 
         // The stars are pictures now: a tap on the fifth one is a tap
         // outside every button, and moves on without rating.

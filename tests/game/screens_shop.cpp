@@ -70,7 +70,9 @@ TEST_F(ShopTest, TouchOutsideTheButtonsLeavesRowsAndBackKeyWorking) {
     const auto requests = h.hostRequests().size();
     for (eng::Vec2 p : {eng::Vec2(540, 150), eng::Vec2(540, 1860), eng::Vec2(60, 960)}) {
         h.tap(p.x, p.y);
-        EXPECT_FALSE(h.layer<SceneShop>()->isBusy);
+        auto* shop = h.layer<SceneShop>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_FALSE(shop->isBusy);
     }
     EXPECT_TRUE(h.audio().requests().empty());
     EXPECT_EQ(h.hostRequests().size(), requests);

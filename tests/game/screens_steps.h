@@ -56,15 +56,25 @@ inline bool stored(const std::string& key) {
     return eng::Settings::getInstance()->all().count(key) != 0;
 }
 
+// Runs frames until the running screen is `name` and has been built (its
+// tick is scheduled by the build).
+inline void waitBuilt(GameHarness& h, const std::string& name) {
+    for (int i = 0; i < 200; ++i) {
+        SceneFrame* f = h.frame();
+        if (f && h.sceneName() == name && f->isScheduled("update")) return;
+        h.frames(1);
+    }
+    FAIL() << name << " not built; running: " << h.sceneName();
+}
+
 // Wins the level that is running. The levels' own puzzles are not needed
 // for these screens, so the win sequence is started directly, as a solved
-// puzzle would; then the level complete screen is shown and built.
+// puzzle would; the level complete screen follows and is built.
 inline void winRunningLevel(GameHarness& h) {
     auto* level = h.layer<LevelShell>();
     ASSERT_NE(level, nullptr) << "running: " << h.sceneName();
     level->sendNextLevel();
-    h.wait(1.7);
-    ASSERT_EQ(h.sceneName(), "SceneEnd");
+    waitBuilt(h, "SceneEnd");
 }
 
 // The box shakes for about 1.7 s after the build, then opens.
