@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "eng/Headless.h"
 #include "eng/Input.h"
@@ -80,6 +81,10 @@ bool HeadlessHost::launch(Application& app) {
     d->getView()->setFrameSize(opts_.frameSize);
     d->setPlatform(this);
     if (!opts_.assetRoot.empty()) Assets::setRoot(opts_.assetRoot);
+    std::error_code ec;
+    std::filesystem::create_directories(opts_.dataDir, ec);
+    if (ec)
+        log("cannot create the data directory %s: %s", opts_.dataDir.c_str(), ec.message().c_str());
     Settings::getInstance()->open(opts_.dataDir + "/settings.dat");
     app.initGLContextAttrs();
     return app.applicationDidFinishLaunching();
