@@ -78,6 +78,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontPath, fl
     dimensions_ = dimensions;
     hAlign_ = h;
     vAlign_ = v;
+    fontFull_ = Assets::resolve(fontPath_).value_or("");
     layoutChanged();
     return true;
 }
@@ -131,14 +132,13 @@ void Label::setDimensions(float width, float height) {
 void Label::layoutChanged() {
     rasterDirty_ = true;
     Graphics* g = graphics();
-    auto full = Assets::resolve(fontPath_);
-    fontOk_ = g && full && g->fontUsable(*full);
+    const bool resolved = !fontFull_.empty();
+    fontOk_ = g && resolved && g->fontUsable(fontFull_);
     Size text;
     if (fontOk_) {
-        TextStyle style = makeStyle(*full);
-        text = g->measureText(text_, style);
+        text = g->measureText(text_, makeStyle(fontFull_));
     } else {
-        if (full && warnedFonts().insert(fontPath_).second)
+        if (resolved && warnedFonts().insert(fontPath_).second)
             log("font missing or unreadable: \"%s\"", fontPath_.c_str());
         text = estimateSize(text_, fontSize_, dimensions_.width);
     }
@@ -168,9 +168,8 @@ void Label::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
         if (raster_) raster_->release();
         raster_ = nullptr;
         Graphics* g = graphics();
-        auto full = Assets::resolve(fontPath_);
-        if (!g || !full) return;
-        auto data = g->rasterText(text_, makeStyle(*full));
+        if (!g) return;
+        auto data = g->rasterText(text_, makeStyle(fontFull_));
         ++gRasters;
         if (data) raster_ = new Texture(std::move(data), std::string(), false);
     }

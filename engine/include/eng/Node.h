@@ -300,6 +300,7 @@ private:
     bool bold_ = false;
     bool rasterDirty_ = true;
     bool fontOk_ = false;
+    std::string fontFull_;  // resolved once; empty when refused
     Texture* raster_ = nullptr;
 };
 
