@@ -122,7 +122,10 @@ class Canvas:
 
     def panel(self, x, y, w, h, r, top, bottom, border=None, bw=6, shadow=True, gloss=True):
         if shadow:
-            self.shadow(lambda c: c.rounded(x, y, w, h, r), blur=max(4, r / 3), dy=max(3, r / 5))
+            # Small enough to fade out inside the picture's margin; a larger
+            # blur would be cut off at the picture's edge and show a box.
+            self.shadow(lambda c: c.rounded(x, y, w, h, r), blur=min(max(3, r / 4), 4),
+                        dy=min(max(2, r / 6), 4))
         self.rounded(x, y, w, h, r)
         self.fill_vgrad(y, y + h, top, bottom)
         if gloss:
@@ -142,7 +145,8 @@ class Canvas:
 
     def ball(self, cx, cy, r, color, border=None, bw=4, shadow=True):
         if shadow:
-            self.shadow(lambda c: c.circle_path(cx, cy, r), blur=max(3, r / 6), dy=max(2, r / 10))
+            self.shadow(lambda c: c.circle_path(cx, cy, r), blur=min(max(2, r / 8), 5),
+                        dy=min(max(2, r / 12), 4))
         self.circle_path(cx, cy, r)
         self.fill_radial(cx, cy, r, lighter(color, 0.55), color)
         if border:
