@@ -9,6 +9,7 @@
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
 #include "frame/LevelShell.h"
+#include "levels/S026.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -262,6 +263,28 @@ TEST(HeaderHint, PictureHintAndSharedTexts) {
         eng::Label* text = g.findLabel("Turn on the light as suggested.");
         ASSERT_NE(text, nullptr);
         EXPECT_FLOAT_EQ(text->getFontSize(), 48.f);
+    }
+}
+
+TEST(HeaderHint, LevelTwentySixOpensItsHintCardsEveryTimeTheHintShows) {
+    GameHarness h;
+    h.launchAtLevel(26);
+    auto* level = h.layer<S026>();
+    ASSERT_NE(level, nullptr);
+    auto openCards = [level] {
+        int n = 0;
+        for (eng::Sprite* face : level->arrImg) n += face && face->isVisible();
+        return n;
+    };
+    ASSERT_EQ(openCards(), 0);
+    ControlData::setIsHints(26);
+    for (int shown = 0; shown < 2; ++shown) {
+        tap(h, kHint);
+        EXPECT_NE(h.findLabel("Same card twice."), nullptr);
+        EXPECT_EQ(openCards(), 12);  // the pairs of pictures 0 to 5
+        h.back();
+        for (eng::Sprite* face : level->arrImg)
+            if (face) face->setVisible(false);
     }
 }
 
