@@ -1,6 +1,7 @@
 // The digit locks: levels 3, 6, 12, 14, 22, 29, 30 and 31, played by tapping
 // their boxes.
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,10 @@ const std::vector<Lock> kLocks = {
     {31, row(180, 180, 800, 5), {6, 2, 8, 5, 9}, 0, true},
 };
 
+void PrintTo(const Lock& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
+
 std::string levelName(int level) {
     char name[8];
     std::snprintf(name, sizeof name, "S%03d", level);
@@ -55,36 +60,39 @@ int tapsTo(int from, int to) {
 
 class DigitLock : public ::testing::TestWithParam<Lock> {};
 
-// Set from the last box to the first, so a lock that only looks at its first
-// boxes would win early; one tap short of the code must not win.
+// Every box but one is set to the code and the remaining box is left one
+// tap short, which must not win; its last tap must. Finishing once on the
+// first and once on the last box catches a test that skips either end.
 TEST_P(DigitLock, CodeWinsOnItsLastTapAndThenNothingAnswers) {
     const Lock& lock = GetParam();
-    GameHarness g;
-    g.launchAtLevel(lock.level);
-    ASSERT_EQ(g.sceneName(), levelName(lock.level));
-
     const int n = static_cast<int>(lock.boxes.size());
-    int taps = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        int t = tapsTo(lock.start, lock.code[i]);
-        if (i == 0) t -= 1;  // the first box is finished last
-        codes::tap(g, lock.boxes[i], t);
-        taps += t;
-    }
-    ASSERT_EQ(codes::textAt(g, lock.boxes[0]), std::to_string(lock.code[0] - 1));
-    g.wait(1.1);
-    EXPECT_EQ(g.sceneName(), levelName(lock.level));
-    EXPECT_EQ(codes::passes(g), 0);
-    EXPECT_EQ(codes::clicks(g), taps);
+    for (int finish : {0, n - 1}) {
+        SCOPED_TRACE("finishing on box " + std::to_string(finish));
+        GameHarness g;
+        g.launchAtLevel(lock.level);
+        ASSERT_EQ(g.sceneName(), levelName(lock.level));
 
-    codes::tap(g, lock.boxes[0]);
-    std::vector<std::string> code;
-    for (int d : lock.code) code.push_back(std::to_string(d));
-    EXPECT_EQ(codes::textsAt(g, lock.boxes), code);
-    EXPECT_EQ(codes::clicks(g), taps + (lock.clickOnWin ? 1 : 0));
-    Points buttons = lock.boxes;
-    buttons.insert(buttons.end(), lock.others.begin(), lock.others.end());
-    codes::expectWonAndFrozen(g, buttons, levelName(lock.level));
+        int taps = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            const int t = tapsTo(lock.start, lock.code[i]) - (i == finish ? 1 : 0);
+            codes::tap(g, lock.boxes[i], t);
+            taps += t;
+        }
+        ASSERT_EQ(codes::textAt(g, lock.boxes[finish]), std::to_string(lock.code[finish] - 1));
+        g.wait(1.1);
+        EXPECT_EQ(g.sceneName(), levelName(lock.level));
+        EXPECT_EQ(codes::passes(g), 0);
+        EXPECT_EQ(codes::clicks(g), taps);
+
+        codes::tap(g, lock.boxes[finish]);
+        std::vector<std::string> code;
+        for (int d : lock.code) code.push_back(std::to_string(d));
+        EXPECT_EQ(codes::textsAt(g, lock.boxes), code);
+        EXPECT_EQ(codes::clicks(g), taps + (lock.clickOnWin ? 1 : 0));
+        Points buttons = lock.boxes;
+        buttons.insert(buttons.end(), lock.others.begin(), lock.others.end());
+        codes::expectWonAndFrozen(g, buttons, levelName(lock.level));
+    }
 }
 
 // Each box counts up one per tap, 9 goes to 0, ten taps come back, and
@@ -122,10 +130,14 @@ TEST(Level14, RepeatedDigitCountsOnlyInItsOwnBox) {
         GameHarness g;
         g.launchAtLevel(14);
         for (int i = 0; i < 4; ++i) codes::tap(g, boxes[i], digits[i]);
+        SCOPED_TRACE(::testing::PrintToString(digits));
         g.wait(1.1);
-        EXPECT_EQ(g.sceneName(), "S014") << digits[0] << digits[1] << digits[2] << digits[3];
         EXPECT_EQ(codes::passes(g), 0);
+        ASSERT_EQ(g.sceneName(), "S014");
         EXPECT_FALSE(g.layer<S014>()->isDone);
+        std::vector<std::string> shown;
+        for (int d : digits) shown.push_back(std::to_string(d));
+        EXPECT_EQ(codes::textsAt(g, boxes), shown);
     }
 }
 

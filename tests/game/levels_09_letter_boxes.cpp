@@ -1,6 +1,7 @@
 // The letter boxes: levels 9, 13, 15 and 18, and the note paper of 9 and 13.
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ const std::vector<Word> kWords = {
     {18, row(190, 140, 600, 6), "HOTDOG", std::nullopt},
 };
 
+void PrintTo(const Word& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
+
 std::string levelName(int level) {
     char name[8];
     std::snprintf(name, sizeof name, "S%03d", level);
@@ -55,33 +60,36 @@ std::vector<std::string> letters(const std::string& word) {
 
 class LetterBoxes : public ::testing::TestWithParam<Word> {};
 
-// Set from the last box to the first; one tap short of the word must not
-// win, the tap that completes it must.
+// Every box but one is set and the remaining box is left one tap short,
+// which must not win; its last tap must. Finishing once on the first and
+// once on the last box catches a test that skips either end.
 TEST_P(LetterBoxes, WordWinsOnItsLastTapAndThenNothingAnswers) {
     const Word& w = GetParam();
-    GameHarness g;
-    g.launchAtLevel(w.level);
-    ASSERT_EQ(g.sceneName(), levelName(w.level));
-    ASSERT_EQ(codes::textsAt(g, w.boxes), letters(std::string(w.boxes.size(), 'A')));
-
     const int n = static_cast<int>(w.boxes.size());
-    int taps = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        int t = w.answer[i] - 'A';
-        if (i == 0) t -= 1;
-        codes::tap(g, w.boxes[i], t);
-        taps += t;
-    }
-    g.wait(1.1);
-    EXPECT_EQ(g.sceneName(), levelName(w.level));
-    EXPECT_EQ(codes::passes(g), 0);
+    for (int finish : {0, n - 1}) {
+        SCOPED_TRACE("finishing on box " + std::to_string(finish));
+        GameHarness g;
+        g.launchAtLevel(w.level);
+        ASSERT_EQ(g.sceneName(), levelName(w.level));
+        ASSERT_EQ(codes::textsAt(g, w.boxes), letters(std::string(w.boxes.size(), 'A')));
 
-    codes::tap(g, w.boxes[0]);
-    EXPECT_EQ(codes::textsAt(g, w.boxes), letters(w.answer));
-    EXPECT_EQ(codes::clicks(g), taps + 1);
-    Points buttons = w.boxes;
-    if (w.paperButton) buttons.push_back(*w.paperButton);
-    codes::expectWonAndFrozen(g, buttons, levelName(w.level));
+        int taps = 0;
+        for (int i = n - 1; i >= 0; --i) {
+            const int t = (w.answer[i] - 'A') - (i == finish ? 1 : 0);
+            codes::tap(g, w.boxes[i], t);
+            taps += t;
+        }
+        g.wait(1.1);
+        EXPECT_EQ(g.sceneName(), levelName(w.level));
+        EXPECT_EQ(codes::passes(g), 0);
+
+        codes::tap(g, w.boxes[finish]);
+        EXPECT_EQ(codes::textsAt(g, w.boxes), letters(w.answer));
+        EXPECT_EQ(codes::clicks(g), taps + 1);
+        Points buttons = w.boxes;
+        if (w.paperButton) buttons.push_back(*w.paperButton);
+        codes::expectWonAndFrozen(g, buttons, levelName(w.level));
+    }
 }
 
 TEST_P(LetterBoxes, TwentySixTapsComeBackToA) {

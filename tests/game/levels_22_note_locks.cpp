@@ -1,5 +1,6 @@
 // The note paper of the digit locks 22, 29 and 30: what a box tap, a touch
 // on the level, the paper button and the back key do to it.
+#include <ostream>
 #include <string>
 
 #include "levels_codes_steps.h"
@@ -20,6 +21,10 @@ const NoteLock kNoteLocks[] = {
     {29, {900, 1460}, {340, 1080}, 0, true, false},
     {30, {700, 1460}, {240, 840}, 1, true, true},
 };
+
+void PrintTo(const NoteLock& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class NoteLockTest : public ::testing::TestWithParam<NoteLock> {
 protected:
