@@ -23,6 +23,14 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_brainvale(JavaVM* vm, void* reserve
     return JNI_VERSION_1_8;
 }
 
+// The JVM is never destroyed (it cannot be created again), so what it
+// allocated for itself is still held at exit; that is not the game's leak.
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libjava.so\n";
+}
+#endif
+
 namespace {
 
 std::mutex gLogMutex;
