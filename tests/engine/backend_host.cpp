@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include "backend_support.h"
+#include "eng/Desktop.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlRenderer.h"
 
@@ -246,6 +247,50 @@ TEST_F(SurfaceRenderer, NestedClipsIntersectAndPopRestores) {
     EXPECT_TRUE(near(px(8, 64 - 8), {128, 0, 0, 255}, 3));      // only the red
     EXPECT_TRUE(near(px(40, 64 - 40), {0, 0, 0, 255}));         // outside both
     EXPECT_TRUE(near(px(40, 64 - 45), {0, 0, 0, 255}));         // the empty clip
+}
+
+}  // namespace
+
+namespace {
+
+// Restores an environment variable at the end of a scope.
+class EnvGuard {
+public:
+    explicit EnvGuard(const char* name) : name_(name) {
+        const char* v = std::getenv(name);
+        had_ = v != nullptr;
+        if (had_) old_ = v;
+    }
+    ~EnvGuard() {
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+TEST(UserDataDir, FollowsXdgDataHomeOrFallsBackToHome) {
+    Scratch scratch;
+    EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+    setenv("HOME", scratch.path("home").c_str(), 1);
+
+    setenv("XDG_DATA_HOME", scratch.path("xdg").c_str(), 1);
+    EXPECT_EQ(userDataDir("brainvale"), scratch.path("xdg/brainvale"));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.path("xdg/brainvale")));
+
+    // Unset, empty or relative: the XDG default under HOME.
+    for (const char* v : {"", "relative/dir"}) {
+        setenv("XDG_DATA_HOME", v, 1);
+        EXPECT_EQ(userDataDir("brainvale"), scratch.path("home/.local/share/brainvale")) << v;
+    }
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(userDataDir("brainvale"), scratch.path("home/.local/share/brainvale"));
+    EXPECT_TRUE(std::filesystem::is_directory(scratch.path("home/.local/share/brainvale")));
 }
 
 }  // namespace
