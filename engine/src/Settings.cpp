@@ -92,9 +92,8 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 void syncDir(const std::string& filePath) {
-    std::string dir = std::filesystem::path(filePath).parent_path().string();
-    if (dir.empty()) dir = ".";
-    int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::filesystem::path dir = std::filesystem::path(filePath).parent_path();
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);

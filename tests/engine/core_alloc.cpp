@@ -1,0 +1,61 @@
+// A steady frame allocates nothing: the director's step path (posted tasks,
+// schedules, actions, the pool) must not touch the heap once warm.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "FakePlatform.h"
+
+namespace {
+std::atomic<long> gAllocs{0};
+}
+
+void* operator new(std::size_t n) {
+    ++gAllocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+using namespace eng;
+
+namespace {
+
+class Steady : public fake::CoreTest {};
+
+TEST_F(Steady, AFrameOfABusySceneAllocatesNothing) {
+    platform.gfx.fonts.insert("f.ttf");
+    Scene* scene = runScene();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    int ticks = 0;
+    for (int i = 0; i < 300; ++i) {
+        Node* n = i % 10 ? static_cast<Node*>(sprite("s.png", 20, 20))
+                         : Label::createWithTTF("12", "f.ttf", 20);
+        n->setPosition(float(i), float(i));
+        if (i % 3 == 0) n->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+        if (i % 7 == 0)
+            n->runAction(RepeatForever::create(Sequence::create(
+                {DelayTime::create(0.1f), CallFunc::create([&ticks] { ++ticks; })})));
+        if (i % 25 == 0) n->schedule([&ticks](float) { ++ticks; }, 0.1f, "tick");
+        layer->addChild(n, i % 5);
+    }
+    ScrollView* sv = ScrollView::create(Size(100, 100));
+    layer->addChild(sv);
+    frames(3);
+    const long counted = gAllocs.load();
+    Node::create();  // the counter sees the heap at all
+    EXPECT_GT(gAllocs.load(), counted);
+    frames(1);
+    const long before = gAllocs.load();
+    frames(100);
+    EXPECT_EQ(gAllocs.load() - before, 0);
+    EXPECT_GT(ticks, 0);
+}
+
+}  // namespace
