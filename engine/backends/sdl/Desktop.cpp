@@ -264,6 +264,10 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                             ev->touchEnded(id, fingerToWorld(e.tfinger));
                         }
                         break;
+                    case SDL_RENDER_TARGETS_RESET:
+                    case SDL_RENDER_DEVICE_RESET:
+                        renderer.forgetTextures();  // uploaded again on next use
+                        break;
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
                             e.key.keysym.sym == SDLK_AC_BACK)

@@ -19,9 +19,13 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(SDL_Surface* target) {
 }
 
 SdlRenderer::~SdlRenderer() {
+    forgetTextures();
+    if (ownsRenderer_) SDL_DestroyRenderer(r_);
+}
+
+void SdlRenderer::forgetTextures() {
     for (auto& [key, c] : cache_) SDL_DestroyTexture(c.tex);
     cache_.clear();
-    if (ownsRenderer_) SDL_DestroyRenderer(r_);
 }
 
 void SdlRenderer::purgeDeadTextures() {

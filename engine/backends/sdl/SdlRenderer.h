@@ -39,6 +39,9 @@ public:
     void popClip() override;
     void endFrame() override;
 
+    // Drops every upload (after the GPU device was reset and lost them).
+    void forgetTextures();
+
     SDL_Renderer* sdl() const { return r_; }
     // Textures uploaded so far (each TextureData once).
     std::size_t uploadCount() const { return uploads_; }
