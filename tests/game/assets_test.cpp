@@ -3,10 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -37,23 +38,54 @@ std::string readFile(const fs::path& p) {
     return ss.str();
 }
 
+bool isAssetPath(const std::string& s) {
+    static const char* const kExt[] = {".png", ".jpg", ".mp3", ".TTF"};
+    auto slash = s.find('/');
+    if (slash == std::string::npos || slash == 0 || s.find('/', slash + 1) != std::string::npos)
+        return false;
+    for (char ch : s.substr(0, slash))
+        if (!(std::islower(static_cast<unsigned char>(ch)) ||
+              std::isdigit(static_cast<unsigned char>(ch)) || ch == '_'))
+            return false;
+    for (const char* ext : kExt)
+        if (s.size() > slash + 1 + std::strlen(ext) && s.ends_with(ext)) return true;
+    return false;
+}
+
 // The asset paths written out in the game's sources, with printf-style
 // numbers normalised to %d. Paths glued from pieces ("8/8_" + n + ".png")
-// are normalised the same way.
+// are normalised the same way. (Scanned by hand: std::regex trips GCC's
+// uninitialised-use warning under the sanitizers.)
 std::set<std::string> pathsInCode() {
-    const std::regex literal(R"re("([a-z0-9_]+/[A-Za-z0-9_%]+\.(png|jpg|mp3|TTF))")re");
-    const std::regex glued(
-        R"re("([a-z0-9_]+/[A-Za-z0-9_]+)"\s*\+\s*std::to_string\([^)]*\)\s*\+\s*"(\.png)")re");
     std::set<std::string> out;
     for (const auto& e :
          fs::recursive_directory_iterator(fs::path(BRAINVALE_SOURCE_DIR) / "game")) {
         if (e.path().extension() != ".cpp" && e.path().extension() != ".h") continue;
         std::string text = readFile(e.path());
-        for (std::sregex_iterator it(text.begin(), text.end(), literal), end; it != end; ++it) {
-            out.insert(std::regex_replace((*it)[1].str(), std::regex("%l?d"), "%d"));
+        std::vector<std::string> literals;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\'' && i + 2 < text.size() && text[i + 2] == '\'') {
+                i += 2;  // a character literal such as '"'
+                continue;
+            }
+            if (text[i] != '"') continue;
+            std::string lit;
+            for (++i; i < text.size() && text[i] != '"'; ++i) {
+                if (text[i] == '\\' && i + 1 < text.size()) ++i;
+                lit += text[i];
+            }
+            literals.push_back(lit);
         }
-        for (std::sregex_iterator it(text.begin(), text.end(), glued), end; it != end; ++it) {
-            out.insert((*it)[1].str() + "%d" + (*it)[2].str());
+        for (std::size_t k = 0; k < literals.size(); ++k) {
+            std::string lit = literals[k];
+            for (auto pos = lit.find("%ld"); pos != std::string::npos; pos = lit.find("%ld"))
+                lit.replace(pos, 3, "%d");
+            if (isAssetPath(lit)) {
+                out.insert(lit);
+            } else if (k + 1 < literals.size() && literals[k + 1] == ".png" &&
+                       lit.find('/') != std::string::npos && isAssetPath(lit + "0.png")) {
+                out.insert(lit + "%d.png");  // "dir/name_" + number + ".png"
+            }
         }
     }
     return out;
@@ -83,7 +115,7 @@ TEST(Assets, EveryPathInTheCodeLoadsForReal) {
     GameHarness h;
     h.launch();
     auto paths = pathsInCode();
-    ASSERT_GT(paths.size(), 100u) << "the scan found too little; is the source dir right?";
+    ASSERT_GT(paths.size(), 150u) << "the scan found too little; is the source dir right?";
 
     auto* cache = eng::Director::getInstance()->getTextureCache();
     for (const auto& pattern : paths) {
