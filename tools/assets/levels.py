@@ -361,7 +361,8 @@ def l12_box(col):
 
 for _i, _col in enumerate([RED, PURPLE, YELLOW, ORANGE]):
     PICTURES["12/12_%d.png" % _i] = l12_box(_col)
-PICTURES["12/12_numberbox.png"] = lambda: tile(172, 206)
+# Dark, since the digits on it are drawn in the label's default white.
+PICTURES["12/12_numberbox.png"] = lambda: tile(172, 206, lighter(BROWN, 0.3), BROWN, DARK)
 
 
 # --- level 14: animals by their legs: 2, 4, 2, 8 -----------------------------
@@ -886,14 +887,16 @@ for _i, _col in enumerate([BLUE, YELLOW, RED]):
 
 # --- level 23 ------------------------------------------------------------------
 
-PICTURES["23/23_1.png"] = lambda: tile(144, 184, lighter(HONEY, 0.5), HONEY, darker(ORANGE, 0.3))
+# Tiles and fixed cells carry labels in the default white: deep colours.
+PICTURES["23/23_1.png"] = lambda: tile(144, 184, lighter(ORANGE, 0.1), darker(ORANGE, 0.2),
+                                       darker(ORANGE, 0.5))
 
 
 @picture("23/23_0.png")
 def l23_fixed():
     c = Canvas(144, 184)
     c.rounded(10, 14, 124, 156, 18)
-    c.fill(WHITE, 0.55)
+    c.fill(darker(TAN, 0.45), 0.9)
     return c
 
 

@@ -131,6 +131,15 @@ def img_bg():
     c = Canvas(720, 1200)
     c.ctx.rectangle(0, 0, 720, 1200)
     c.fill_vgrad(0, 1200, (0.99, 0.90, 0.72), (0.95, 0.76, 0.52))
+    # A deeper band at the top, under the header bar's white labels.
+    import cairo
+    g = cairo.LinearGradient(0, 0, 0, 330)
+    g.add_color_stop_rgba(0, 0.72, 0.42, 0.22, 0.95)
+    g.add_color_stop_rgba(0.75, 0.80, 0.50, 0.28, 0.7)
+    g.add_color_stop_rgba(1, 0.85, 0.55, 0.30, 0.0)
+    c.ctx.rectangle(0, 0, 720, 330)
+    c.ctx.set_source(g)
+    c.ctx.fill()
     for row in range(0, 26):
         for col in range(0, 16):
             x = col * 48 + (24 if row % 2 else 0)
@@ -142,11 +151,20 @@ def img_bg():
 
 @picture("img/img_box.png")
 def img_box():
+    # A frame: some levels put their buttons below it (lower z), so its
+    # middle lets them show through.
     c = Canvas(1000, 1200)
-    c.panel(20, 16, 960, 1160, 60, (1.0, 0.97, 0.90), (0.98, 0.90, 0.76), border=TAN, bw=10,
-            gloss=False)
-    c.rounded(44, 40, 912, 1112, 44)
-    c.stroke(lighter(TAN, 0.4), 4)
+    c.ctx.set_fill_rule(1)  # even-odd: the ring between the two outlines
+    c.rounded(20, 16, 960, 1160, 60)
+    c.rounded(56, 52, 888, 1088, 36)
+    c.fill_vgrad(16, 1176, (1.0, 0.97, 0.90), (0.98, 0.90, 0.76))
+    c.ctx.set_fill_rule(0)
+    c.rounded(56, 52, 888, 1088, 36)
+    c.fill((1.0, 0.98, 0.93), 0.35)
+    c.rounded(25, 21, 950, 1150, 56)
+    c.stroke(TAN, 10)
+    c.rounded(56, 52, 888, 1088, 36)
+    c.stroke(lighter(TAN, 0.2), 4)
     return c
 
 
@@ -542,14 +560,14 @@ def shop_popup():
 def shop_tab(col):
     def draw():
         c = Canvas(920, 196)
-        c.panel(10, 8, 900, 172, 46, lighter(col, 0.55), lighter(col, 0.2), border=darker(col, 0.3),
-                bw=5)
+        # The amounts on the rows are drawn in the labels' default white.
+        c.panel(10, 8, 900, 172, 46, lighter(col, 0.25), col, border=darker(col, 0.35), bw=5)
         return c
     return draw
 
 
-PICTURES["shop/shop_tab1.png"] = shop_tab(GREEN)
-PICTURES["shop/shop_tab2.png"] = shop_tab(HONEY)
+PICTURES["shop/shop_tab1.png"] = shop_tab(darker(GREEN, 0.25))
+PICTURES["shop/shop_tab2.png"] = shop_tab(darker(ORANGE, 0.3))
 
 
 def plate(col):
