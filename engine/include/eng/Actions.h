@@ -1,7 +1,9 @@
 // Actions: timed changes run on a node by Node::runAction. Each frame the
 // director steps every running action of every running node. An action
-// started during a frame takes its first step in the next frame. End states
-// are exact: a move ends exactly on its target, a fade-out at opacity 0.
+// started during a frame takes its first step in the next frame, with that
+// frame's whole dt, so a 0.2 s move started now ends 8 frames of 0.025 s
+// later. End states are exact: a move ends exactly on its target, a
+// fade-out at opacity 0.
 #pragma once
 
 #include <functional>

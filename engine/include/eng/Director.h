@@ -74,8 +74,9 @@ public:
     bool isAnimating() const { return animating_; }
     // One frame: run posted main-thread tasks, apply a pending scene
     // replacement (the old scene is released here, outside every handler),
-    // step schedules and actions by dt, draw if a renderer is given, then
-    // drain the autorelease pool. Does nothing while stopped.
+    // step schedules and actions by dt, draw if a renderer is given
+    // (beginFrame, drawScene, endFrame), then drain the autorelease pool.
+    // Does nothing while stopped.
     void mainLoop(float dt, Renderer* renderer = nullptr);
     std::uint64_t getFrameCount() const { return frames_; }
 

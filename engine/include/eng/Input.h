@@ -8,7 +8,9 @@
 //
 // One-by-one touch listeners: `began` returns true to claim the touch; only
 // the claiming listener receives moved / ended / cancelled for it. With
-// swallowing, a claimed touch is offered to no listener below.
+// swallowing, a claimed touch is offered to no listener below. A claimer
+// hidden while its touch is down gets cancelled instead of ended. Touches
+// that begin outside a scroll view never reach listeners inside it.
 #pragma once
 
 #include <cstdint>
