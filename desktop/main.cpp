@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "Automation.h"
 #include "DesktopHost.h"
 #include "app/AppDelegate.h"
 #include "eng/Desktop.h"
@@ -18,6 +19,8 @@ namespace {
 struct Args {
     std::string assets = BRAINVALE_ASSET_DIR;
     std::string dataDir;  // empty: the user's data directory
+    bool headless = false;
+    automation::Options automation;  // --screen, --now, --script
     bool help = false;
     std::string error;
 };
@@ -25,8 +28,14 @@ struct Args {
 void usage(std::FILE* out) {
     std::fprintf(out,
                  "usage: brainvale [--assets DIR] [--data-dir DIR]\n"
+                 "       brainvale --headless [--data-dir DIR] [--screen WxH] [--now SECONDS]\n"
+                 "                 [--assets DIR] [--script FILE|-]\n"
                  "  --assets DIR    asset root (default: the build's asset folder)\n"
-                 "  --data-dir DIR  where the saved game lives (default: the user's data dir)\n");
+                 "  --data-dir DIR  where the saved game lives (default: the user's data dir)\n"
+                 "  --headless      no window: run a script of commands on a virtual clock\n"
+                 "  --screen WxH    headless frame size in pixels (default 1080x1920)\n"
+                 "  --now SECONDS   headless wall clock at start (default 1767225600)\n"
+                 "  --script FILE   headless commands, one a line (default -: stdin)\n");
 }
 
 Args parseArgs(int argc, char** argv) {
@@ -44,12 +53,24 @@ Args parseArgs(int argc, char** argv) {
             value(a.assets);
         else if (!std::strcmp(arg, "--data-dir"))
             value(a.dataDir);
+        else if (!std::strcmp(arg, "--headless"))
+            a.headless = true;
+        else if (!std::strcmp(arg, "--screen"))
+            value(a.automation.screen);
+        else if (!std::strcmp(arg, "--now"))
+            value(a.automation.now);
+        else if (!std::strcmp(arg, "--script"))
+            value(a.automation.script);
         else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"))
             a.help = true;
         else
             a.error = std::string("unknown option ") + arg;
         if (!a.error.empty()) break;
     }
+    bool headlessOnly =
+        !a.automation.screen.empty() || !a.automation.now.empty() || !a.automation.script.empty();
+    if (a.error.empty() && !a.headless && headlessOnly)
+        a.error = "--screen, --now and --script need --headless";
     return a;
 }
 
@@ -80,6 +101,11 @@ int main(int argc, char** argv) {
     if (args.help) {
         usage(stdout);
         return 0;
+    }
+    if (args.headless) {
+        args.automation.assets = args.assets;
+        args.automation.dataDir = args.dataDir;
+        return automation::run(args.automation);
     }
     return runWindow(args);
 }

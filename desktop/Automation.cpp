@@ -1,0 +1,263 @@
+#include "Automation.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <memory>
+#include <sstream>
+
+#include "AutomationScript.h"
+#include "StateDump.h"
+#include "app/AppDelegate.h"
+#include "core/TradeHelper.h"
+#include "eng/Desktop.h"
+#include "eng/Engine.h"
+#include "eng/Headless.h"
+
+#ifndef BRAINVALE_ASSET_DIR
+#define BRAINVALE_ASSET_DIR "assets"
+#endif
+
+namespace automation {
+
+namespace {
+
+// The host activity of this mode answers nothing: it writes each request
+// down, and videos and purchases end only by the script's own commands.
+class RecordingBridge : public HostBridge {
+public:
+    void call(const char* name, const char* sig, int arg) override {
+        std::string line = name;
+        std::string s = sig;
+        if (s == "(Z)V")
+            line += arg ? " true" : " false";
+        else if (s == "(I)V")
+            line += " " + std::to_string(arg);
+        requests.push_back(std::move(line));
+    }
+    std::vector<std::string> requests;
+};
+
+bool readScript(const std::string& source, std::string& text) {
+    if (source == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return !std::cin.bad();
+    }
+    std::ifstream in(source, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    text = buf.str();
+    return !in.bad();
+}
+
+class Runner {
+public:
+    Runner(const eng::HeadlessOptions& ho) : start_(ho.startTime), host_(ho) {}
+
+    ~Runner() {
+        if (TradeHelper::getBridge() == &bridge_) TradeHelper::setBridge(nullptr);
+        TradeHelper::discardPending();
+    }
+
+    bool launch() {
+        TradeHelper::setBridge(&bridge_);
+        if (!host_.launch(app_)) return false;
+        dt_ = eng::Director::getInstance()->getAnimationInterval();
+        return dt_ > 0;
+    }
+
+    // 0, or the exit status the run ends with.
+    int execute(const Command& c) {
+        switch (c.op) {
+            case Op::Wait:
+                frames(std::llround(c.seconds / dt_));
+                break;
+            case Op::Tap:
+                touch(Phase::Down, 0, c.x, c.y);
+                touch(Phase::Up, 0, c.x, c.y);
+                break;
+            case Op::Drag:
+                touch(Phase::Down, 0, c.x, c.y);
+                for (int i = 1; i <= c.steps; ++i) {
+                    float t = static_cast<float>(i) / static_cast<float>(c.steps);
+                    touch(Phase::Move, 0, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
+                }
+                touch(Phase::Up, 0, c.x2, c.y2);
+                break;
+            case Op::Down:
+                touch(Phase::Down, c.id, c.x, c.y);
+                break;
+            case Op::Move:
+                touch(Phase::Move, c.id, c.x, c.y);
+                break;
+            case Op::Up:
+                touch(Phase::Up, c.id, c.x, c.y);
+                break;
+            case Op::Cancel:
+                touch(Phase::Cancel, c.id, c.x, c.y);
+                break;
+            case Op::Back:
+                host_.keyBack();
+                frames(1);
+                break;
+            case Op::Background:
+                host_.enterBackground();
+                break;
+            case Op::Foreground:
+                host_.enterForeground();
+                break;
+            case Op::Video:
+                TradeHelper::onRewardsAds(c.ok ? 1 : 0);
+                break;
+            case Op::Purchase:
+                TradeHelper::onBuyedItems(c.ok ? 1 : 0);
+                break;
+            case Op::Screenshot:
+                if (!host_.screenshot(c.path)) {
+                    std::fprintf(stderr, "line %d: cannot write the screenshot %s\n", c.line,
+                                 c.path.c_str());
+                    return 1;
+                }
+                break;
+            case Op::Dump:
+                return dump(c);
+            case Op::Expect:
+                return expect(c);
+        }
+        return 0;
+    }
+
+private:
+    enum class Phase { Down, Move, Up, Cancel };
+
+    // Canvas units to the scene's space: the canvas is centred in the
+    // visible area by the screen offset that every scene's layer carries.
+    static eng::Vec2 world(float x, float y) { return eng::Vec2(x, y) + AppDelegate::screenOffset; }
+
+    void touch(Phase phase, int id, float x, float y) {
+        eng::Vec2 w = world(x, y);
+        switch (phase) {
+            case Phase::Down:
+                host_.touchDown(id, w);
+                break;
+            case Phase::Move:
+                host_.touchMove(id, w);
+                break;
+            case Phase::Up:
+                host_.touchUp(id, w);
+                break;
+            case Phase::Cancel:
+                host_.touchCancel(id, w);
+                break;
+        }
+        frames(1);
+    }
+
+    // The wall clock is set from the frame count before every frame, so
+    // that hours of frames add no rounding drift.
+    void frames(long long n) {
+        for (long long i = 0; i < n; ++i) {
+            host_.setWallClock(start_ + static_cast<double>(frames_) * dt_);
+            host_.step(1);
+            ++frames_;
+        }
+    }
+
+    Json state() const {
+        StateInputs in;
+        in.time = static_cast<double>(frames_) * dt_;
+        in.host = &bridge_.requests;
+        in.audio = &const_cast<eng::HeadlessHost&>(host_).recorder().requests();
+        return stateJson(in);
+    }
+
+    int dump(const Command& c) const {
+        std::string text = state().dump(2) + "\n";
+        if (c.path == "-") {
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+            return 0;
+        }
+        std::ofstream out(c.path, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::fprintf(stderr, "line %d: cannot write the dump %s\n", c.line, c.path.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    int expect(const Command& c) const {
+        Json all = state();
+        const Json& actual = all[c.key];
+        bool met;
+        std::string shown;
+        if (actual.is_string()) {
+            shown = actual.get<std::string>();
+            met = shown == c.value;
+        } else {
+            shown = actual.dump();
+            met = actual == Json::parse(c.value, nullptr, false);
+        }
+        if (met) return 0;
+        std::fprintf(stderr, "line %d: expect failed: %s is %s, wanted %s\n", c.line, c.key.c_str(),
+                     shown.c_str(), c.value.c_str());
+        return 1;
+    }
+
+    double start_;
+    double dt_ = 0;
+    long long frames_ = 0;
+    RecordingBridge bridge_;
+    // The host goes before the delegate: it releases every scene first.
+    AppDelegate app_;
+    eng::HeadlessHost host_;
+};
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "brainvale: %s\n", why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int run(const Options& opts) {
+    eng::HeadlessOptions ho;
+    ho.assetRoot = opts.assets.empty() ? BRAINVALE_ASSET_DIR : opts.assets;
+    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir("brainvale") : opts.dataDir;
+    ho.startTime = kDefaultNow;
+    if (!opts.screen.empty()) {
+        int w = 0, h = 0;
+        if (!parseScreenSize(opts.screen, w, h))
+            return refuse("--screen takes WxH in pixels, for example 1080x1920, not \"" +
+                          opts.screen + "\"");
+        ho.frameSize = eng::Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    if (!opts.now.empty() && !parseSeconds(opts.now, ho.startTime))
+        return refuse("--now takes seconds since 1970-01-01, not \"" + opts.now + "\"");
+
+    std::string source = opts.script.empty() ? "-" : opts.script;
+    std::string text;
+    if (!readScript(source, text)) return refuse("cannot read the script " + source);
+    Script script = parseScript(text);
+    if (!script.ok()) {
+        std::fprintf(stderr, "%s: %s\n", source == "-" ? "stdin" : source.c_str(),
+                     script.error.c_str());
+        return 2;
+    }
+
+    Runner runner(ho);
+    if (!runner.launch()) {
+        std::fprintf(stderr, "brainvale: the game did not start\n");
+        return 1;
+    }
+    for (const Command& c : script.commands)
+        if (int status = runner.execute(c)) return status;
+    return 0;
+}
+
+}  // namespace automation

@@ -1,0 +1,134 @@
+// The automation mode's script reader: what each line becomes, and the one
+// message that refuses a script.
+#include <gtest/gtest.h>
+
+#include "AutomationScript.h"
+
+using namespace automation;
+
+namespace {
+
+Command only(const std::string& line) {
+    Script s = parseScript(line);
+    EXPECT_TRUE(s.ok()) << line << ": " << s.error;
+    EXPECT_EQ(s.commands.size(), 1u) << line;
+    return s.commands.empty() ? Command{} : s.commands.front();
+}
+
+TEST(AutomationScript, EachCommandReadsItsArguments) {
+    Command c = only("wait 0.35");
+    EXPECT_EQ(c.op, Op::Wait);
+    EXPECT_DOUBLE_EQ(c.seconds, 0.35);
+
+    c = only("tap 540 -12.5");
+    EXPECT_EQ(c.op, Op::Tap);
+    EXPECT_FLOAT_EQ(c.x, 540);
+    EXPECT_FLOAT_EQ(c.y, -12.5f);
+
+    c = only("drag 260 800 880 810");
+    EXPECT_EQ(c.op, Op::Drag);
+    EXPECT_EQ(c.steps, 10);
+    EXPECT_FLOAT_EQ(c.x2, 880);
+    EXPECT_FLOAT_EQ(c.y2, 810);
+    EXPECT_EQ(only("drag 1 2 3 4 25").steps, 25);
+
+    struct Phase {
+        const char* line;
+        Op op;
+    };
+    for (Phase p : {Phase{"down 3 10 20", Op::Down}, Phase{"move 3 10 20", Op::Move},
+                    Phase{"up 3 10 20", Op::Up}, Phase{"cancel 3 10 20", Op::Cancel}}) {
+        c = only(p.line);
+        EXPECT_EQ(c.op, p.op) << p.line;
+        EXPECT_EQ(c.id, 3) << p.line;
+        EXPECT_FLOAT_EQ(c.y, 20) << p.line;
+    }
+
+    EXPECT_TRUE(only("video ok").ok);
+    EXPECT_FALSE(only("purchase fail").ok);
+    EXPECT_EQ(only("purchase fail").op, Op::Purchase);
+    EXPECT_EQ(only("back").op, Op::Back);
+    EXPECT_EQ(only("background").op, Op::Background);
+    EXPECT_EQ(only("foreground").op, Op::Foreground);
+
+    // File names keep their inner spaces.
+    EXPECT_EQ(only("screenshot out/the home.png").path, "out/the home.png");
+    EXPECT_EQ(only("dump -").path, "-");
+
+    c = only("expect scene SceneHome");
+    EXPECT_EQ(c.key, "scene");
+    EXPECT_EQ(c.value, "SceneHome");
+    c = only("expect host [\"showAdmob false\", \"openRate\"]");
+    EXPECT_EQ(c.value, "[\"showAdmob false\", \"openRate\"]");
+}
+
+TEST(AutomationScript, CommentsBlankLinesAndLineEndsAreSkippedButCounted) {
+    Script s = parseScript("# start\r\n\r\n   wait 1\r\n\t# indented comment\ntap 1 2");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[0].line, 3);
+    EXPECT_EQ(s.commands[1].line, 5);
+    EXPECT_TRUE(parseScript("").ok());
+    EXPECT_TRUE(parseScript("\n\n").commands.empty());
+}
+
+TEST(AutomationScript, ABadLineRefusesTheWholeScriptWithItsNumber) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"jump 1 2", "unknown command \"jump\""},
+        {"Wait 1", "unknown command \"Wait\""},
+        {"wait", "missing SECONDS"},
+        {"wait -1", "SECONDS must be"},
+        {"wait nan", "SECONDS must be"},
+        {"wait 1 2", "unexpected \"2\""},
+        {"tap 540", "missing Y"},
+        {"tap 540 six", "Y is not a coordinate: \"six\""},
+        {"tap 1e999 2", "X is not a coordinate"},
+        {"drag 1 2 3 4 0", "STEPS must be"},
+        {"drag 1 2 3 4 2.5", "STEPS must be"},
+        {"down -1 2 3", "ID must be"},
+        {"back now", "unexpected \"now\""},
+        {"video yes", "expected ok or fail, not \"yes\""},
+        {"purchase", "missing ok or fail"},
+        {"screenshot", "missing FILE"},
+        {"dump", "missing FILE or -"},
+        {"expect coins 3", "unknown state key \"coins\""},
+        {"expect varJewel", "missing VALUE"},
+        {"expect varJewel lots", "varJewel takes a number"},
+    };
+    for (const Case& c : cases) {
+        Script s = parseScript(std::string("wait 1\n# fine so far\n") + c.line + "\nwait 2\n");
+        EXPECT_FALSE(s.ok()) << c.line;
+        EXPECT_TRUE(s.commands.empty()) << c.line;
+        EXPECT_EQ(s.error.rfind("line 3: ", 0), 0u) << c.line << " -> " << s.error;
+        EXPECT_NE(s.error.find(c.message), std::string::npos) << c.line << " -> " << s.error;
+    }
+}
+
+TEST(AutomationScript, TextKeysTakeAnyWordsOthersTakeJson) {
+    EXPECT_EQ(only("expect dialog none").value, "none");
+    EXPECT_EQ(only("expect scene 42").value, "42");
+    EXPECT_TRUE(parseScript("expect isBusy false").ok());
+    EXPECT_TRUE(parseScript("expect settings {\"vzq\": 3}").ok());
+    EXPECT_FALSE(parseScript("expect isBusy no").ok());
+    EXPECT_FALSE(parseScript("expect settings {vzq: 3}").ok());
+}
+
+TEST(AutomationScript, CommandLineValues) {
+    int w = 0, h = 0;
+    EXPECT_TRUE(parseScreenSize("1536x2048", w, h));
+    EXPECT_EQ(w, 1536);
+    EXPECT_EQ(h, 2048);
+    for (const char* bad : {"1536", "1536x", "x2048", "0x100", "1536X2048", "15x20x3", "-5x10"})
+        EXPECT_FALSE(parseScreenSize(bad, w, h)) << bad;
+    double t = 0;
+    EXPECT_TRUE(parseSeconds("1767225600.5", t));
+    EXPECT_DOUBLE_EQ(t, 1767225600.5);
+    EXPECT_FALSE(parseSeconds("yesterday", t));
+    EXPECT_FALSE(parseSeconds("-1", t));
+}
+
+}  // namespace

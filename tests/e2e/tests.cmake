@@ -1,0 +1,87 @@
+# End-to-end tests: scripts played through brainvale --headless, and unit
+# tests of the script reader and the state dump.
+if(NOT TARGET brainvale)
+  return()
+endif()
+find_package(nlohmann_json REQUIRED)
+
+add_executable(automation_tests
+  ${CMAKE_CURRENT_LIST_DIR}/automation_script_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/automation_state_test.cpp
+  ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp
+  ${CMAKE_SOURCE_DIR}/desktop/StateDump.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
+target_include_directories(automation_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/desktop)
+target_link_libraries(automation_tests PRIVATE brainvale_game nlohmann_json::nlohmann_json
+  GTest::gtest GTest::gtest_main)
+target_compile_definitions(automation_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}")
+gtest_discover_tests(automation_tests DISCOVERY_TIMEOUT 120)
+
+set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(E2E_OUT ${CMAKE_BINARY_DIR}/e2e)
+
+# brainvale_e2e(NAME SCRIPT name [DATA dir] [KEEP_DATA] [STATUS n] [ARGS ...]
+#               [FILES ...] [ABSENT ...] [REPEAT])
+function(brainvale_e2e name)
+  cmake_parse_arguments(E "KEEP_DATA;REPEAT" "SCRIPT;DATA;STATUS" "ARGS;FILES;ABSENT" ${ARGN})
+  if(NOT E_SCRIPT)
+    set(E_SCRIPT ${name})
+  endif()
+  if(NOT E_DATA)
+    set(E_DATA ${name})
+  endif()
+  if(NOT DEFINED E_STATUS)
+    set(E_STATUS 0)
+  endif()
+  if(E_KEEP_DATA)
+    set(fresh OFF)
+  else()
+    set(fresh ON)
+  endif()
+  # Lists travel as comma-separated values through the command line.
+  string(REPLACE ";" "," args "${E_ARGS}")
+  string(REPLACE ";" "," files "${E_FILES}")
+  string(REPLACE ";" "," absent "${E_ABSENT}")
+  add_test(NAME e2e_${name}
+    COMMAND ${CMAKE_COMMAND}
+      -DBRAINVALE=$<TARGET_FILE:brainvale>
+      -DSCRIPT=${E2E_DIR}/${E_SCRIPT}.txt
+      -DDATA_DIR=${E2E_OUT}/data/${E_DATA}
+      -DWORK_DIR=${E2E_OUT}/${name}
+      -DFRESH=${fresh}
+      -DSTATUS=${E_STATUS}
+      -DEXTRA_ARGS=${args}
+      -DFILES=${files}
+      -DABSENT=${absent}
+      -DREPEAT=${E_REPEAT}
+      -P ${E2E_DIR}/run_script.cmake)
+  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+endfunction()
+
+# Levels 1 to 11 from an empty data directory, then a second start of the
+# program on the same directory.
+brainvale_e2e(playthrough)
+brainvale_e2e(playthrough_resume DATA playthrough KEEP_DATA)
+set_tests_properties(e2e_playthrough PROPERTIES FIXTURES_SETUP e2e_played)
+set_tests_properties(e2e_playthrough_resume PROPERTIES FIXTURES_REQUIRED e2e_played)
+
+# Touches land through the fit on screens wider and taller than 9:16.
+brainvale_e2e(fit_wide SCRIPT fit ARGS --screen 1536x2048)
+brainvale_e2e(fit_tall SCRIPT fit ARGS --screen 1080x2400)
+
+# The virtual clock: four hours of waiting, the start time, background.
+brainvale_e2e(clock ARGS --now 1000000)
+# Videos and purchases end only by the script's word.
+brainvale_e2e(host_answers)
+# The same script on a fresh directory gives the same files, byte for byte.
+brainvale_e2e(determinism FILES state.json level.png REPEAT)
+
+# Pictures for review: home, a level with the pause menu, the level
+# complete screen and the shop, under e2e/screenshots in the build folder.
+brainvale_e2e(screenshots FILES home.png level_pause.png level_complete.png shop.png)
+
+# Refused scripts run nothing (exit 2); a failed expect stops the run (1).
+brainvale_e2e(error_unknown_command STATUS 2 ABSENT ran.json)
+brainvale_e2e(error_bad_argument STATUS 2 ABSENT ran.json)
+brainvale_e2e(error_expect STATUS 1 FILES before.json ABSENT after.json)
