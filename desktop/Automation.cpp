@@ -228,7 +228,6 @@ int refuse(const std::string& why) {
 int run(const Options& opts) {
     eng::HeadlessOptions ho;
     ho.assetRoot = opts.assets.empty() ? BRAINVALE_ASSET_DIR : opts.assets;
-    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir("brainvale") : opts.dataDir;
     ho.startTime = kDefaultNow;
     if (!opts.screen.empty()) {
         int w = 0, h = 0;
@@ -250,6 +249,8 @@ int run(const Options& opts) {
         return 2;
     }
 
+    // Only now: finding the user's data directory creates it.
+    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir("brainvale") : opts.dataDir;
     Runner runner(ho);
     if (!runner.launch()) {
         std::fprintf(stderr, "brainvale: the game did not start\n");

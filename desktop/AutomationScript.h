@@ -1,6 +1,19 @@
-// The script of the automation mode: one command a line. The whole script
-// is read before anything runs, so a typo on line 90 never leaves a run
-// half done.
+// The script of the automation mode: one command a line; blank lines and
+// lines starting with # are skipped. The whole script is read before
+// anything runs, so a typo on line 90 never leaves a run half done.
+//
+// Positions are canvas units (1080 x 1920, y up). Frames are 1/40 s.
+//   wait S                      S seconds of frames (fractions allowed)
+//   tap X Y                     down, a frame, up, a frame
+//   drag X1 Y1 X2 Y2 [N]        down, N moves a frame apart, up (N = 10)
+//   down|move|up|cancel ID X Y  one touch phase, then a frame
+//   back                        the back key, then a frame
+//   background | foreground     the application events
+//   video ok|fail               the host's rewarded-video answer
+//   purchase ok|fail            the host's purchase answer
+//   screenshot FILE             the frame as a PNG
+//   dump FILE|-                 the state as JSON (- = standard output)
+//   expect KEY VALUE            a top-level key of the state equals VALUE
 #pragma once
 
 #include <string>

@@ -85,3 +85,20 @@ brainvale_e2e(screenshots FILES home.png level_pause.png level_complete.png shop
 brainvale_e2e(error_unknown_command STATUS 2 ABSENT ran.json)
 brainvale_e2e(error_bad_argument STATUS 2 ABSENT ran.json)
 brainvale_e2e(error_expect STATUS 1 FILES before.json ABSENT after.json)
+
+# The command line of the mode: a script from standard input, and options
+# that are refused before the game starts.
+add_test(NAME e2e_script_from_stdin
+  COMMAND sh -c "printf 'wait 1\\nexpect scene SceneHome\\ndump -\\n' | \"$0\" --headless --data-dir \"$1\" --script - 2>/dev/null | grep -q '\"scene\": \"SceneHome\"'"
+    $<TARGET_FILE:brainvale> ${E2E_OUT}/data/stdin)
+# Each is refused with status 2: a bad frame size or clock, a missing value
+# or script file, a script without --headless.
+add_test(NAME e2e_bad_options
+  COMMAND sh -c "for opts in '--screen 1080' '--screen 0x1920' '--now soon' '--script' '--script no-such.txt'; do
+      \"$0\" --headless --data-dir \"$1\" $opts </dev/null 2>/dev/null
+      [ $? -eq 2 ] || { echo \"not refused: $opts\"; exit 1; }
+    done
+    \"$0\" --script \"$2\" </dev/null 2>/dev/null; [ $? -eq 2 ]"
+    $<TARGET_FILE:brainvale> ${E2E_OUT}/data/options ${E2E_DIR}/fit.txt)
+set_tests_properties(e2e_script_from_stdin e2e_bad_options PROPERTIES
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
