@@ -50,13 +50,13 @@ bool parseInt(std::string_view text, int& out) {
     return ec == std::errc() && p == end;
 }
 
-struct Spec {
+struct CommandInfo {
     const char* name;
     Op op;
     const char* usage;  // arguments, for the message of a bad line
 };
 
-const Spec kSpecs[] = {
+const CommandInfo kCommands[] = {
     {"wait", Op::Wait, "wait SECONDS"},
     {"tap", Op::Tap, "tap X Y"},
     {"drag", Op::Drag, "drag X1 Y1 X2 Y2 [STEPS]"},
@@ -203,23 +203,23 @@ Script parseScript(std::string_view text) {
         if (line.empty() || line.front() == '#') continue;
         std::string_view rest = line;
         std::string_view name = nextWord(rest);
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs)
-            if (name == s.name) spec = &s;
+        const CommandInfo* info = nullptr;
+        for (const CommandInfo& s : kCommands)
+            if (name == s.name) info = &s;
         auto refuse = [&](const std::string& why) {
             script.commands.clear();
             script.error = "line " + std::to_string(lineNo) + ": " + why;
         };
-        if (!spec) {
+        if (!info) {
             refuse("unknown command \"" + std::string(name) + "\"");
             return script;
         }
         Command c;
-        c.op = spec->op;
+        c.op = info->op;
         c.line = lineNo;
         std::string why;
         if (!readArguments(c, rest, why)) {
-            refuse(why + " (usage: " + spec->usage + ")");
+            refuse(why + " (usage: " + info->usage + ")");
             return script;
         }
         script.commands.push_back(std::move(c));
