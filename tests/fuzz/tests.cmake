@@ -1,0 +1,14 @@
+# The fuzz targets without libFuzzer: the kept corpus replayed by every test
+# run (and under the sanitizers in CI). The libFuzzer build itself is
+# tests/fuzz/CMakeLists.txt, driven by tests/fuzz/run.
+set(FUZZ_DIR ${CMAKE_CURRENT_LIST_DIR})
+add_executable(fuzz_settings_corpus ${FUZZ_DIR}/fuzz_settings.cpp ${FUZZ_DIR}/corpus_main.cpp)
+target_link_libraries(fuzz_settings_corpus PRIVATE eng)
+add_test(NAME fuzz.settings.corpus COMMAND fuzz_settings_corpus ${FUZZ_DIR}/corpus/settings)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)
+  add_executable(fuzz_script_corpus ${FUZZ_DIR}/fuzz_script.cpp ${FUZZ_DIR}/corpus_main.cpp
+    ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)
+  target_include_directories(fuzz_script_corpus PRIVATE ${CMAKE_SOURCE_DIR}/desktop)
+  add_test(NAME fuzz.script.corpus COMMAND fuzz_script_corpus ${FUZZ_DIR}/corpus/script)
+endif()

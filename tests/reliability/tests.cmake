@@ -1,0 +1,41 @@
+# Reliability: the random player, kill -9 durability, host callbacks from
+# many threads, scene churn leak checks and a broken asset folder.
+set(REL_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+add_library(brainvale_reliability_support STATIC ${REL_DIR}/Invariants.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
+target_include_directories(brainvale_reliability_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${REL_DIR})
+target_link_libraries(brainvale_reliability_support PUBLIC brainvale_game)
+target_compile_definitions(brainvale_reliability_support PRIVATE
+  BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}")
+
+add_executable(brainvale_monkey ${REL_DIR}/monkey.cpp)
+target_link_libraries(brainvale_monkey PRIVATE brainvale_reliability_support)
+
+# Fixed seeds, fresh and from a saved game: 200,000 events in all.
+foreach(run "1;fresh" "2;fresh" "3;save" "4;save")
+  list(GET run 0 seed)
+  list(GET run 1 start)
+  set(extra)
+  if(start STREQUAL "save")
+    set(extra --from-save)
+  endif()
+  add_test(NAME monkey.seed${seed}.${start}
+    COMMAND brainvale_monkey --events 50000 --seed ${seed} ${extra})
+  set_tests_properties(monkey.seed${seed}.${start} PROPERTIES TIMEOUT 900 LABELS reliability)
+endforeach()
+
+add_executable(settings_writer ${REL_DIR}/settings_writer.cpp)
+target_link_libraries(settings_writer PRIVATE eng)
+
+file(GLOB REL_TEST_SOURCES CONFIGURE_DEPENDS ${REL_DIR}/test_*.cpp)
+add_executable(reliability_tests ${REL_TEST_SOURCES})
+target_link_libraries(reliability_tests PRIVATE brainvale_reliability_support GTest::gtest
+  GTest::gtest_main)
+target_compile_definitions(reliability_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}"
+  SETTINGS_WRITER="$<TARGET_FILE:settings_writer>")
+add_dependencies(reliability_tests settings_writer)
+gtest_discover_tests(reliability_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS reliability)
+# The bad asset test plays the sounds on the real mixer.
+target_include_directories(reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends)
+target_link_libraries(reliability_tests PRIVATE PkgConfig::SDL2)
