@@ -67,6 +67,10 @@ void S026::buttonGames(eng::MenuItem* item) {
         return;
     }
     if (arrValue[card] == arrValue[varSelect]) {
+        // The hint may have closed the first card; a found pair shows both,
+        // or that card could later open only as a lone first card and the
+        // level could never be won.
+        arrImg[varSelect]->setVisible(true);
         varSelect = -1;
         arrImg[card]->setVisible(true);
         for (eng::Sprite* f : arrImg) {

@@ -129,6 +129,26 @@ TEST_F(Level26Test, TheBoughtHintOpensSixPairsAndALaterMissClosesThemAgain) {
     EXPECT_EQ(openCount(), 0);
 }
 
+// The hint closes a first card of picture 6 or more; its partner tapped
+// next makes the pair, and both stay open, or the last card could only
+// ever open as a lone first card and the level would never be won.
+TEST_F(Level26Test, AFirstCardClosedByTheHintOpensWithItsPartnerAndTheGameStillWins) {
+    const std::vector<int> nine = cardsOf(9);
+    tapCard(nine[0]);
+    buyHint();
+    ASSERT_FALSE(open(nine[0]));
+    ASSERT_EQ(level->varSelect, nine[0]);
+    tapCard(nine[1]);
+    EXPECT_TRUE(open(nine[0]));
+    EXPECT_TRUE(open(nine[1]));
+    EXPECT_EQ(level->varSelect, -1);
+    EXPECT_EQ(openCount(), 14);
+    for (int p = 6; p < 14; ++p) {
+        if (p != 9) openPair(p);
+    }
+    EXPECT_TRUE(won(h));
+}
+
 TEST_F(Level26Test, TheHintClosesPairsFoundAboveFiveAndTheGameWinsOnFromThere) {
     for (int p = 6; p < 14; ++p) openPair(p);
     buyHint();
