@@ -60,7 +60,10 @@ TEST(CoreStartup, LaunchRunsTheHomeScreenAtFortyFramesWithState) {
     EXPECT_EQ(ControlData::varLevel, 1);
     EXPECT_EQ(ControlData::varLevelPlay, 1);
     eng::GLContextAttrs gl = eng::getGLContextAttrs();
-    EXPECT_EQ(gl.red + gl.green + gl.blue + gl.alpha, 32);
+    EXPECT_EQ(gl.red, 8);
+    EXPECT_EQ(gl.green, 8);
+    EXPECT_EQ(gl.blue, 8);
+    EXPECT_EQ(gl.alpha, 8);
     EXPECT_EQ(gl.depth, 24);
     EXPECT_EQ(gl.stencil, 8);
     EXPECT_EQ(gl.multisampling, 0);

@@ -2,9 +2,21 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "screens/SceneShop.h"
 #include "support/GameHarness.h"
 
 namespace {
+
+// The game's variables as the program loaded them, read before any test or
+// start-up has changed them (they are constants until main runs).
+struct AtLoad {
+    int varLevel, varLevelPlay, varJewel, inShopItemBuy;
+    bool isJewelUpdate, isMusic, isSound, isSceneMenu;
+    double mTimeAds;
+};
+const AtLoad kAtLoad{ControlData::varLevel,      ControlData::varLevelPlay,  ControlData::varJewel,
+                     ControlData::inShopItemBuy, ControlData::isJewelUpdate, ControlAudio::isMusic,
+                     ControlAudio::isSound,      SceneShop::isSceneMenu,     ControlData::mTimeAds};
 
 using Type = eng::Settings::Value::Type;
 
@@ -17,6 +29,17 @@ const eng::Settings::Value* stored(const std::string& key) {
 }  // namespace
 
 TEST(CoreState, ValuesBeforeStartUp) {
+    EXPECT_EQ(kAtLoad.varLevel, 0);
+    EXPECT_EQ(kAtLoad.varLevelPlay, 0);
+    EXPECT_EQ(kAtLoad.varJewel, 1);
+    EXPECT_EQ(kAtLoad.inShopItemBuy, 0);
+    EXPECT_TRUE(kAtLoad.isJewelUpdate);
+    EXPECT_TRUE(kAtLoad.isMusic);
+    EXPECT_TRUE(kAtLoad.isSound);
+    EXPECT_TRUE(kAtLoad.isSceneMenu);
+    EXPECT_EQ(kAtLoad.mTimeAds, 0.0);
+
+    // The harness's "new process" puts them back the same way.
     ControlData::varLevel = 9;
     ControlData::varJewel = 99;
     ControlAudio::isMusic = false;

@@ -163,7 +163,8 @@ TEST_F(JniBridge, HostClassIsNamedOnce) {
 
 TEST_F(JniBridge, LibraryEntryKeepsExactlyOneDelegate) {
     // The load in the set-up ran the entry once.
-    ASSERT_NE(brainvale::appDelegate(), nullptr);
+    AppDelegate* first = brainvale::appDelegate();
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(AppDelegate::liveCount(), 1);
     EXPECT_EQ(JniHostBridge::getJavaVM(), jvm().vm);
     EXPECT_NE(TradeHelper::getBridge(), nullptr);
@@ -174,7 +175,9 @@ TEST_F(JniBridge, LibraryEntryKeepsExactlyOneDelegate) {
     }
     brainvale::libraryEntry(jvm().vm);
     EXPECT_EQ(AppDelegate::liveCount(), 1);
+    // The one alive is the new one (both existed at once, so they differ).
     ASSERT_NE(brainvale::appDelegate(), nullptr);
+    EXPECT_NE(brainvale::appDelegate(), first);
     std::lock_guard<std::mutex> lock(gLogMutex);
     EXPECT_EQ(gLog.size(), lines + 1);
 }
