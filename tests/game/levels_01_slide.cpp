@@ -1,4 +1,5 @@
 // Level 1: the slide-to-unlock knob, dragged as a player would.
+#include "frame/LayerHeader.h"
 #include "levels/S001.h"
 #include "levels_lamps_play.h"
 
@@ -110,6 +111,20 @@ TEST_F(Level01Test, ASecondFingerIsIgnoredWhileDragging) {
     EXPECT_FALSE(won());
     h.up(1, 450, kBarY);
     EXPECT_FLOAT_EQ(knobX(), 450);
+}
+
+// A touch on the level closes the header's open dialog and goes on to the
+// knob: the same touch can drag it.
+TEST_F(Level01Test, ATouchOnTheKnobClosesAnOpenDialogAndStillDragsIt) {
+    h.tap(980, 1820);  // the header's hint button
+    ASSERT_NE(level->header->layerDialog, nullptr);
+    h.down(1, kKnobX, kBarY);
+    EXPECT_EQ(level->header->layerDialog, nullptr);
+    EXPECT_FALSE(level->header->isDialogOpen);
+    EXPECT_EQ(level->varTouchId, 1);
+    h.move(1, 600, kBarY);
+    h.up(1, 600, kBarY);
+    EXPECT_FLOAT_EQ(knobX(), 600);
 }
 
 TEST_F(Level01Test, ACancelledDragLetsGoWithoutAWinAndTheKnobCanBeGrabbedAgain) {

@@ -102,6 +102,23 @@ TEST_P(LampLevelTest, AnExtraLampOnBlocksTheWinUntilItIsSwitchedOff) {
     EXPECT_EQ(lampsOn(), p.target);
 }
 
+// Each lamp outside the target, the first and the last included, is
+// compared: any one of them on blocks the win.
+TEST_P(LampLevelTest, EveryLampOutsideTheTargetBlocksTheWin) {
+    for (int other = 0; other < p.lamps; other++) {
+        if (std::find(p.target.begin(), p.target.end(), other) != p.target.end()) continue;
+        SCOPED_TRACE(other);
+        tapLamp(other);
+        for (int i : p.target) tapLamp(i);
+        ASSERT_FALSE(won());
+        for (int i : p.target) tapLamp(i);
+        tapLamp(other);
+        ASSERT_TRUE(lampsOn().empty());
+    }
+    for (int i : p.target) tapLamp(i);
+    EXPECT_TRUE(won());
+}
+
 TEST_P(LampLevelTest, ATapTwiceRestoresTheLampAndClicksEachTime) {
     tapLamp(p.extra);
     EXPECT_EQ(lampsOn(), std::vector<int>{p.extra});

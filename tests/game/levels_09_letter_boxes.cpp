@@ -153,6 +153,18 @@ TEST_P(LetterNote, TouchOnTheLevelClosesTheNote) {
     EXPECT_EQ(codes::textAt(g, GetParam().boxes[0]), "A");
 }
 
+// The level's own touch begin also closes the header's open dialog, and the
+// note with it.
+TEST_P(LetterNote, TouchOnTheLevelClosesTheHeaderDialogAndTheNote) {
+    openNote();
+    codes::tap(g, {100, 1820});  // the header's pause button
+    ASSERT_EQ(codes::dialog(g), "pause");
+    codes::tap(g, codes::kEmptySpot);
+    EXPECT_EQ(codes::dialog(g), "none");
+    EXPECT_FALSE(codes::noteShown(g));
+    EXPECT_EQ(g.sceneName(), levelName(GetParam().level));
+}
+
 INSTANTIATE_TEST_SUITE_P(Levels, LetterNote, ::testing::Values(kWords[0], kWords[1]),
                          [](const auto& info) {
                              return "Level" + std::to_string(info.param.level);
