@@ -65,6 +65,9 @@ brainvale_e2e(playthrough)
 brainvale_e2e(playthrough_resume DATA playthrough KEEP_DATA)
 set_tests_properties(e2e_playthrough PROPERTIES FIXTURES_SETUP e2e_played)
 set_tests_properties(e2e_playthrough_resume PROPERTIES FIXTURES_REQUIRED e2e_played)
+# All 31 levels won in a row from an empty data directory; next after the
+# last one leads back to it.
+brainvale_e2e(all_levels)
 
 # Touches land through the fit on screens wider and taller than 9:16.
 brainvale_e2e(fit_wide SCRIPT fit ARGS --screen 1536x2048)
