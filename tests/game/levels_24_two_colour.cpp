@@ -120,11 +120,14 @@ TEST_F(Level24Test, TouchesMovingTenUnitsOrLessAreTapsThatTurnAndJumpBack) {
     struct Case {
         eng::Vec2 move, end;
         bool turns;
+        eng::Vec2 cell = {};  // where a drag snaps
     } cases[] = {
         {{10, 10}, {10, 10}, true},
         {{-10, 0}, {500, 700}, true},  // ends in another cell: still a tap
-        {{11, 0}, {11, 0}, false},
-        {{0, -11}, {0, -11}, false},
+        // From cell (-1, -2): offsets -69 and -240 truncate toward zero.
+        {{11, 0}, {11, 0}, false, {0, -1}},
+        // From cell (0, -1): offset -91 gives row 0, not -1.
+        {{0, -11}, {0, -11}, false, {0, 0}},
     };
     const int piece = 3;
     for (const Case& c : cases) {
@@ -143,8 +146,8 @@ TEST_F(Level24Test, TouchesMovingTenUnitsOrLessAreTapsThatTurnAndJumpBack) {
             EXPECT_EQ(play.at(piece), S024::getPosGames(cellBefore));
         } else {
             EXPECT_EQ(play.rotation(piece), rotationBefore);
-            EXPECT_EQ(level->arrPosMa[piece], S024::getPosMaGames(end));
-            EXPECT_EQ(play.at(piece), S024::getPosGames(S024::getPosMaGames(end)));
+            EXPECT_EQ(level->arrPosMa[piece], c.cell);
+            EXPECT_EQ(play.at(piece), S024::getPosGames(c.cell));
         }
     }
 }
