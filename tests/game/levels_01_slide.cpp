@@ -89,6 +89,19 @@ TEST_F(Level01Test, ReleasesShortOfTheEndAreClampedAndStay) {
     }
 }
 
+// The far end is reached only by a release: the move beyond 820 runs off
+// the bar, the release comes back onto it past 840.
+TEST_F(Level01Test, AReleaseBeyond840IsClampedTo840AndWins) {
+    h.down(1, kKnobX, kBarY);
+    h.move(1, 700, kBarY);
+    h.move(1, 950, 400);
+    EXPECT_FLOAT_EQ(knobX(), 700);
+    EXPECT_FALSE(won());
+    h.up(1, 950, kBarY);
+    EXPECT_FLOAT_EQ(knobX(), 840);
+    expectWonThenEnd(h, "S001");
+}
+
 TEST_F(Level01Test, ATouchBeginningOffTheKnobIsNotClaimed) {
     h.down(1, 600, kBarY);
     EXPECT_EQ(level->varTouchId, -1);

@@ -87,6 +87,10 @@ TEST_F(Level16Test, AWrongPairPutsBothBackAndTheMissingSticksStayMissing) {
         EXPECT_EQ(level->varRemove, 0);
         EXPECT_FALSE(level->isBusy);
     }
+    // Sticks put back take taps again: 12 and 33 were each taken once above.
+    take(12);
+    take(33);
+    EXPECT_TRUE(level->isBusy);
 }
 
 TEST_F(Level16Test, MissingAndRemovedSticksTakeNoTaps) {
