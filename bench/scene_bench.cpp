@@ -104,6 +104,16 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
             if (p > 0) ratios.push_back(o / p);
             oursFirst = !oursFirst;
         }
+        // The scene graph's own share: the same visit into a renderer that
+        // only records.
+        constexpr int kVisits = 200;
+        const double v0 = bench::cpuSeconds();
+        for (int i = 0; i < kVisits; ++i) {
+            rec.beginFrame();
+            rec.drawScene(scene);
+            rec.endFrame();
+        }
+        state.counters["visit_us"] = (bench::cpuSeconds() - v0) / kVisits * 1e6;
         const double n = static_cast<double>(state.iterations());
         state.counters["ours_ms"] = n ? tOurs / n * 1e3 : 0;
         state.counters["plain_ms"] = n ? tPlain / n * 1e3 : 0;
@@ -146,8 +156,8 @@ double counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
 
 void printTable(const Figures& f) {
     std::printf("\nFrame cost at %dx%d, software renderer (CPU ms per frame)\n", kW, kH);
-    std::printf("%-12s %9s %9s %7s %6s %6s %9s  %s\n", "scene", "ours", "plain", "ratio*", "draws",
-                "texs", "px_differ", "goal ratio <= 1.05");
+    std::printf("%-12s %9s %9s %7s %8s %6s %6s %9s  %s\n", "scene", "ours", "plain", "ratio*",
+                "visit_us", "draws", "texs", "px_differ", "goal ratio <= 1.05");
     int frameMiss = 0, stepMiss = 0;
     for (const auto& r : f.runs) {
         std::string name = r.run_name.function_name;
@@ -161,11 +171,14 @@ void printTable(const Figures& f) {
         double ratio = counter(r, "ratio");
         bool ok = ratio <= kRatioGoal;
         frameMiss += !ok;
-        std::printf("%-12s %9.3f %9.3f %7.3f %6.0f %6.0f %9.0f  %s\n", name.c_str(),
-                    counter(r, "ours_ms"), counter(r, "plain_ms"), ratio, counter(r, "draws"),
-                    counter(r, "textures"), counter(r, "px_differ"), ok ? "ok" : "MISS");
+        std::printf("%-12s %9.3f %9.3f %7.3f %8.1f %6.0f %6.0f %9.0f  %s\n", name.c_str(),
+                    counter(r, "ours_ms"), counter(r, "plain_ms"), ratio, counter(r, "visit_us"),
+                    counter(r, "draws"), counter(r, "textures"), counter(r, "px_differ"),
+                    ok ? "ok" : "MISS");
     }
-    std::printf("* median over adjacent frame pairs; ms columns are means\n");
+    std::printf(
+        "* median over adjacent frame pairs; ms columns are means; visit_us is the\n"
+        "  scene graph's walk alone (into a recording renderer)\n");
     std::printf("\nHeadless stepping, level with its header, nothing drawn\n");
     std::printf("%-12s %14s %8s  %s\n", "scene", "frames/CPU s", "nodes", "goal >= 200000");
     for (const auto& r : f.runs) {
