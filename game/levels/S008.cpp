@@ -79,10 +79,16 @@ void S008::updateTick(float dt) {
     if (!isBusy) updateStatusWin(dt);
 }
 
+namespace {
+// Ten 0.1 s ticks add up to a hair over 1 in float, which would judge the
+// board a tick before a full second has passed.
+constexpr float kSumSlack = 1e-3f;
+}  // namespace
+
 void S008::updateStatusWin(float dt) {
     if (!isStatusWin) return;
     timeStatusWin += dt;
-    if (timeStatusWin > kWinDelay) {
+    if (timeStatusWin > kWinDelay + kSumSlack) {
         isStatusWin = false;
         isGameWin();
         funLogDataGames();

@@ -83,6 +83,29 @@ TEST_F(Level08Test, The28SlidesSolveItAndTheWinWaitsMoreThanASecond) {
     expectWonThenEnd(h, "S008");
 }
 
+// The solved board stays in view for more than a full second after the
+// last slide, whatever the slide's place between two update ticks; the
+// check comes with the tick after that second.
+TEST(Level08WinDelayTest, TheCheckComesOnlyAfterMoreThanOneSecond) {
+    for (int phase = 0; phase < 4; phase++) {
+        SCOPED_TRACE(phase);
+        GameHarness g;
+        g.launchAtLevel(8);
+        auto* level = g.layer<S008>();
+        Board board;
+        for (int k = 0; k < 28; k++) {
+            if (k == 27) g.frames(phase);
+            tap(g, cellCentre(board.cellOf[kSolution[k]]));  // the slide, then one frame
+            board.slide(kSolution[k]);
+            if (k < 27) g.wait(0.25);
+        }
+        g.frames(39);  // one second since the last slide
+        EXPECT_FALSE(level->isBusy);
+        g.frames(5);  // the tick after it
+        EXPECT_TRUE(level->isBusy);
+    }
+}
+
 TEST_F(Level08Test, ATileWithoutAFreeNeighbourClicksAndStays) {
     for (int tile : {1, 3, 2, 6, 15}) tapTile(tile);
     h.wait(0.25);
