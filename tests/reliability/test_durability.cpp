@@ -22,8 +22,10 @@ struct WriterRun {
     std::string output;  // everything the writer printed
 };
 
-// Starts the writer on `file`, kills it after `delay`, returns its output.
-WriterRun runAndKill(const std::string& file, std::chrono::microseconds delay) {
+// Starts the writer on `file` and kills it `delay` after it reported what
+// it loaded (or `delay` after its start, while it is still loading, when
+// `duringStart`). Returns all it printed.
+WriterRun runAndKill(const std::string& file, std::chrono::microseconds delay, bool duringStart) {
     int fds[2];
     if (::pipe(fds) != 0) std::abort();
     pid_t pid = ::fork();
@@ -35,14 +37,19 @@ WriterRun runAndKill(const std::string& file, std::chrono::microseconds delay) {
         ::_exit(127);
     }
     ::close(fds[1]);
-    std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
     WriterRun r;
     char buf[4096];
-    for (;;) {
+    auto readSome = [&] {
         ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        r.output.append(buf, static_cast<std::size_t>(n));
+        if (n > 0) r.output.append(buf, static_cast<std::size_t>(n));
+        return n > 0;
+    };
+    if (!duringStart)
+        while (r.output.find('\n') == std::string::npos && readSome()) {
+        }
+    std::this_thread::sleep_for(delay);
+    ::kill(pid, SIGKILL);
+    while (readSome()) {
     }
     ::close(fds[0]);
     int status = 0;
@@ -59,13 +66,13 @@ TEST(Durability, ThousandKillsNeverLoseAFlushedState) {
     const std::string file = dir + "/settings.dat";
     std::mt19937 rng(20260101);
     // Mostly while flushing; now and then while still starting up.
-    std::uniform_int_distribution<int> delayUs(0, 20000);
+    std::uniform_int_distribution<int> delayUs(0, 8000);
 
     long acked = 0;  // the last generation the writer reported as flushed
     int restartsWithState = 0, flushesSeen = 0;
     for (int round = 0; round < 1000; ++round) {
-        int us = round % 10 == 0 ? delayUs(rng) / 20 : delayUs(rng);
-        WriterRun r = runAndKill(file, std::chrono::microseconds(us));
+        const bool duringStart = round % 10 == 0;
+        WriterRun r = runAndKill(file, std::chrono::microseconds(delayUs(rng)), duringStart);
         std::istringstream lines(r.output);
         std::string word, arg, verdict;
         bool loaded = false;
@@ -100,7 +107,7 @@ TEST(Durability, ThousandKillsNeverLoseAFlushedState) {
     }
     std::printf("durability: 1000 kills, %d restarts found a state, %d flushes reported\n",
                 restartsWithState, flushesSeen);
-    EXPECT_GT(restartsWithState, 500);
-    EXPECT_GT(flushesSeen, 200);  // kills land during flushes, not only at start-up
+    EXPECT_GT(restartsWithState, 800);
+    EXPECT_GT(flushesSeen, 800);  // kills land during flushes, not only at start-up
     fs::remove_all(dir);
 }
