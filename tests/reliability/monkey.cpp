@@ -3,7 +3,7 @@
 // is sent, to an automation script that replays the run from the same start;
 // the script is kept only when the run fails (or crashes).
 //
-//   brainvale_monkey --events N --seed S [--from-save] [--script FILE]
+//   brainvale_monkey --events N --seed S [--from-save] [--script FILE] [--keep]
 //   brainvale_monkey --replay FILE [--from-save]   (runs a written script, checking)
 #include <algorithm>
 #include <chrono>
@@ -39,11 +39,12 @@ struct Options {
     bool fromSave = false;
     std::string script;
     std::string replay;  // a script to run instead of random events
+    bool keep = false;   // keep the script even when every check held
 };
 
-// A game far along: every level open, coins to spend, bonuses taken, some
-// hints bought, the gift ready.
-std::string savedGame() {
+// A game far along: levels open up to `level`, coins to spend, bonuses of
+// the levels below it taken, some hints bought, the gift ready.
+std::string savedGame(int level) {
     using V = eng::Settings::Value;
     std::map<std::string, V> v;
     auto i = [](int x) {
@@ -64,14 +65,14 @@ std::string savedGame() {
         r.d = x;
         return r;
     };
-    v["vzq"] = i(31);
+    v["vzq"] = i(level);
     v["vzw"] = i(700);
     v["vze"] = b(true);
     v["vzi"] = b(false);
     v["vzu"] = i(52);
     v["vzy"] = d(kStartTime - 20000);
     v["vzo"] = b(true);
-    for (int l = 1; l <= 30; ++l) v["vzt" + std::to_string(l)] = b(false);
+    for (int l = 1; l < level; ++l) v["vzt" + std::to_string(l)] = b(false);
     for (int l = 1; l <= 31; l += 3) v["vzr" + std::to_string(l)] = b(true);
     return eng::Settings::serialize(v);
 }
@@ -83,8 +84,10 @@ public:
     int run() {
         dataDir_ = makeDataDir();
         if (opts_.fromSave) {
-            std::ofstream(dataDir_ + "/settings.dat", std::ios::binary) << savedGame();
-            std::ofstream(opts_.script + ".settings.dat", std::ios::binary) << savedGame();
+            // Every level open for one seed in three; part way for the others.
+            const int level = opts_.seed % 3 == 0 ? 31 : int(4 + opts_.seed % 27);
+            std::ofstream(dataDir_ + "/settings.dat", std::ios::binary) << savedGame(level);
+            std::ofstream(opts_.script + ".settings.dat", std::ios::binary) << savedGame(level);
         }
         out_ = std::fopen(opts_.script.c_str(), "w");
         if (!out_) {
@@ -102,7 +105,7 @@ public:
 
         int status = play();
         std::fclose(out_);
-        if (status == 0) {
+        if (status == 0 && !opts_.keep) {
             std::error_code ec;
             fs::remove(opts_.script, ec);
             fs::remove(opts_.script + ".settings.dat", ec);
@@ -243,9 +246,13 @@ private:
             h_->tap(p.x, p.y);
         } else if (k < 460) {
             eng::Vec2 a = aim();
-            eng::Vec2 b = chance(0.5)
-                              ? aim()
-                              : a + eng::Vec2(float(uniform(-300, 300)), float(uniform(-300, 300)));
+            // To another target, a short way anywhere, or far along a row
+            // (knobs and sliders).
+            const int how = uniform(0, 2);
+            eng::Vec2 b = how == 0 ? aim()
+                          : how == 1
+                              ? a + eng::Vec2(float(uniform(-300, 300)), float(uniform(-300, 300)))
+                              : eng::Vec2(float(uniform(0, 1080)), a.y);
             int steps = uniform(1, 12);
             line("drag %.0f %.0f %.0f %.0f %d", a.x, a.y, b.x, b.y, steps);
             h_->drag(a, b, steps);
@@ -348,10 +355,10 @@ private:
         double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::printf("monkey: seed %" PRIu64
                     "%s: %ld events in %.1f s, %.0f events/s; %zu scenes "
-                    "seen; varLevel %d, coins %d\n",
+                    "seen; ends in %s with varLevel %d, coins %d\n",
                     opts_.seed, opts_.fromSave ? " from a save" : "", opts_.events, secs,
-                    opts_.events / (secs > 0 ? secs : 1e-9), scenes.size(), ControlData::varLevel,
-                    ControlData::varJewel);
+                    opts_.events / (secs > 0 ? secs : 1e-9), scenes.size(), h_->sceneName().c_str(),
+                    ControlData::varLevel, ControlData::varJewel);
         std::string list;
         for (const auto& s : scenes) list += " " + (s.empty() ? "(none)" : s);
         std::printf("monkey: scenes:%s\n", list.c_str());
@@ -446,6 +453,8 @@ int main(int argc, char** argv) {
             o.script = next();
         else if (a == "--replay")
             o.replay = next();
+        else if (a == "--keep")
+            o.keep = true;
         else {
             std::fprintf(stderr,
                          "usage: brainvale_monkey --events N --seed S [--from-save] [--script "

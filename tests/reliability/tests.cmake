@@ -39,3 +39,14 @@ gtest_discover_tests(reliability_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS r
 # The bad asset test plays the sounds on the real mixer.
 target_include_directories(reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends)
 target_link_libraries(reliability_tests PRIVATE PkgConfig::SDL2)
+
+# The scripts the monkey writes replay in the real program's automation mode.
+if(TARGET brainvale AND EXISTS ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)
+  foreach(seed 5 7)
+    add_test(NAME monkey.replay.seed${seed} COMMAND ${CMAKE_COMMAND}
+      -DMONKEY=$<TARGET_FILE:brainvale_monkey> -DBRAINVALE=$<TARGET_FILE:brainvale>
+      -DWORK=${CMAKE_BINARY_DIR}/monkey-replay-${seed} -DSEED=${seed}
+      -P ${REL_DIR}/replay_check.cmake)
+    set_tests_properties(monkey.replay.seed${seed} PROPERTIES TIMEOUT 600 LABELS reliability)
+  endforeach()
+endif()
