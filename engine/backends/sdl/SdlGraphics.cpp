@@ -1,6 +1,9 @@
 #include "sdl/SdlGraphics.h"
 
 #include <SDL_image.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +27,15 @@ SdlTextureData::~SdlTextureData() {
 SdlGraphics::SdlGraphics() {
     // TTF_Init counts its callers, so several owners may share it.
     ttfReady_ = TTF_Init() == 0;
+#ifdef __GLIBC__
+    // Decoded images are blocks of megabytes. Once one such block is freed,
+    // glibc raises its mmap threshold and carves the next ones out of the
+    // heap, which fragments and keeps the high-water mark resident after
+    // every scene change. A fixed threshold keeps each big block in its own
+    // mapping, given back to the system when the image goes.
+    static const bool tuned = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    (void)tuned;
+#endif
 }
 
 SdlGraphics::~SdlGraphics() {
