@@ -3,7 +3,7 @@
 // is sent, to an automation script that replays the run from the same start;
 // the script is kept only when the run fails (or crashes).
 //
-//   brainvale_monkey --events N --seed S [--from-save] [--script FILE] [--keep]
+//   brainvale_monkey --events N --seed S [--from-save] [--screen WxH] [--script FILE] [--keep]
 //   brainvale_monkey --replay FILE [--from-save]   (runs a written script, checking)
 #include <algorithm>
 #include <chrono>
@@ -38,8 +38,9 @@ struct Options {
     std::uint64_t seed = 1;
     bool fromSave = false;
     std::string script;
-    std::string replay;  // a script to run instead of random events
-    bool keep = false;   // keep the script even when every check held
+    std::string replay;               // a script to run instead of random events
+    bool keep = false;                // keep the script even when every check held
+    int width = 1080, height = 1920;  // the frame in pixels
 };
 
 // A game far along: levels open up to `level`, coins to spend, bonuses of
@@ -96,8 +97,9 @@ public:
         }
         std::fprintf(out_, "# monkey seed %" PRIu64 ", %ld events%s\n", opts_.seed, opts_.events,
                      opts_.fromSave ? ", from a saved game" : ", from a fresh start");
-        std::fprintf(out_, "# replay: brainvale --headless --now %.0f --data-dir EMPTY_DIR",
-                     kStartTime);
+        std::fprintf(
+            out_, "# replay: brainvale --headless --now %.0f --screen %dx%d --data-dir EMPTY_DIR",
+            kStartTime, opts_.width, opts_.height);
         if (opts_.fromSave)
             std::fprintf(out_, "  (first copy %s.settings.dat to EMPTY_DIR/settings.dat)",
                          fs::path(opts_.script).filename().c_str());
@@ -337,6 +339,7 @@ private:
     int play() {
         GameHarness::Options ho;
         ho.startTime = kStartTime;
+        ho.screen = eng::Size(float(opts_.width), float(opts_.height));
         ho.dataDir = dataDir_;
         h_ = std::make_unique<GameHarness>(ho);
         h_->launch();
@@ -455,7 +458,13 @@ int main(int argc, char** argv) {
             o.replay = next();
         else if (a == "--keep")
             o.keep = true;
-        else {
+        else if (a == "--screen") {
+            if (std::sscanf(next(), "%dx%d", &o.width, &o.height) != 2 || o.width < 100 ||
+                o.height < 100) {
+                std::fprintf(stderr, "monkey: --screen wants WxH\n");
+                return 2;
+            }
+        } else {
             std::fprintf(stderr,
                          "usage: brainvale_monkey --events N --seed S [--from-save] [--script "
                          "FILE] [--replay FILE]\n");

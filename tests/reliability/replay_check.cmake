@@ -1,9 +1,9 @@
 # A monkey run replayed by the automation mode of the real program, from
 # the same saved game: the same scene, level and coins at the end.
-#   cmake -DMONKEY=... -DBRAINVALE=... -DWORK=... -DSEED=... -P replay_check.cmake
+#   cmake -DMONKEY=... -DBRAINVALE=... -DWORK=... -DSEED=... -DSCREEN=WxH -P replay_check.cmake
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/data)
-execute_process(COMMAND ${MONKEY} --events 1500 --seed ${SEED} --from-save --keep
+execute_process(COMMAND ${MONKEY} --events 1500 --seed ${SEED} --from-save --keep --screen ${SCREEN}
   --script ${WORK}/run.script OUTPUT_VARIABLE out RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "monkey failed (${rc}): ${out}")
@@ -17,7 +17,7 @@ set(coins ${CMAKE_MATCH_3})
 file(COPY_FILE ${WORK}/run.script.settings.dat ${WORK}/data/settings.dat)
 file(READ ${WORK}/run.script script)
 file(WRITE ${WORK}/replay.script "${script}dump ${WORK}/state.json\n")
-execute_process(COMMAND ${BRAINVALE} --headless --now 1767225600 --data-dir ${WORK}/data
+execute_process(COMMAND ${BRAINVALE} --headless --now 1767225600 --screen ${SCREEN} --data-dir ${WORK}/data
   --script ${WORK}/replay.script RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "replay failed (${rc}): ${err}")

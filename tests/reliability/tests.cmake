@@ -12,16 +12,18 @@ target_compile_definitions(brainvale_reliability_support PRIVATE
 add_executable(brainvale_monkey ${REL_DIR}/monkey.cpp)
 target_link_libraries(brainvale_monkey PRIVATE brainvale_reliability_support)
 
-# Fixed seeds, fresh and from a saved game: 200,000 events in all.
-foreach(run "1;fresh" "2;fresh" "3;save" "4;save")
+# Fixed seeds, fresh and from a saved game, on a tall and a wide screen as
+# well as the canvas size: 200,000 events in all.
+foreach(run "1;fresh;1080x1920" "2;fresh;1080x2400" "3;save;1080x1920" "4;save;1536x2048")
   list(GET run 0 seed)
   list(GET run 1 start)
+  list(GET run 2 screen)
   set(extra)
   if(start STREQUAL "save")
     set(extra --from-save)
   endif()
   add_test(NAME monkey.seed${seed}.${start}
-    COMMAND brainvale_monkey --events 50000 --seed ${seed} ${extra})
+    COMMAND brainvale_monkey --events 50000 --seed ${seed} --screen ${screen} ${extra})
   set_tests_properties(monkey.seed${seed}.${start} PROPERTIES TIMEOUT 900 LABELS reliability)
 endforeach()
 
@@ -43,9 +45,13 @@ target_link_libraries(reliability_tests PRIVATE PkgConfig::SDL2)
 # The scripts the monkey writes replay in the real program's automation mode.
 if(TARGET brainvale AND EXISTS ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)
   foreach(seed 5 7)
+    set(screen 1080x1920)
+    if(seed EQUAL 7)
+      set(screen 1200x1920)
+    endif()
     add_test(NAME monkey.replay.seed${seed} COMMAND ${CMAKE_COMMAND}
       -DMONKEY=$<TARGET_FILE:brainvale_monkey> -DBRAINVALE=$<TARGET_FILE:brainvale>
-      -DWORK=${CMAKE_BINARY_DIR}/monkey-replay-${seed} -DSEED=${seed}
+      -DWORK=${CMAKE_BINARY_DIR}/monkey-replay-${seed} -DSEED=${seed} -DSCREEN=${screen}
       -P ${REL_DIR}/replay_check.cmake)
     set_tests_properties(monkey.replay.seed${seed} PROPERTIES TIMEOUT 600 LABELS reliability)
   endforeach()
