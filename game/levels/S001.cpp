@@ -3,11 +3,11 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
+#include "levels/shared/Backdrop.h"
 
 void S001::initGame() {
     varTouchId = -1;
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
     ControlData::createSprite(this, "1/1_lock_ic.png", eng::Vec2(860, 960), 1);
     ControlData::createSprite(this, &spriteSwipe, "1/1_boxswipe.png", eng::Vec2(540, 800), 3);
     ControlData::createSprite(this, &spriteBlock, "1/1_block.png", eng::Vec2(kStartX, 800), 3);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
 const uint8_t S002::arrIsAnswer[9] = {0, 1, 1, 0, 1, 0, 1, 1, 0};
@@ -11,8 +12,7 @@ eng::Vec2 S002::getPConvert(int i) {
 }
 
 void S002::initGames() {
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
     ControlData::createSprite(this, "2/2_tips.png", eng::Vec2(940, 1200), 4);
 
     eng::Menu* menu = eng::Menu::create();

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
 void S003::initGamePlay() {
@@ -9,8 +10,7 @@ void S003::initGamePlay() {
     arrAnswer[1] = 4;
     arrAnswer[2] = 5;
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     ControlData::createSprite(this, "3/3_tips.png", eng::Vec2(800, 1200), 1);
 
     eng::Menu* menu = eng::Menu::create();

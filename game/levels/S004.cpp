@@ -2,11 +2,11 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
 void S004::initGames() {
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
 
     eng::Label* number = nullptr;
     ControlData::createFontsTTF(this, &number, 200, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 600), 2);

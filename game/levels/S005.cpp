@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
 eng::Vec2 S005::getPConvert(int i) {
@@ -9,8 +10,7 @@ eng::Vec2 S005::getPConvert(int i) {
 }
 
 void S005::initGames() {
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
 
     eng::Label* sum = nullptr;
     ControlData::createFontsTTF(this, &sum, 100, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 1200), 2);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
 namespace {
@@ -16,8 +17,7 @@ float columnX(int i) {
 }  // namespace
 
 void S006::initGames() {
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
 
     for (int i = 0; i < 4; ++i) {
         CodeBoxes::createDigitLabel(this, 160, eng::Vec2(columnX(i), 1140), 2, kTopRow[i])

@@ -3,6 +3,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
 const uint8_t S007::arrIsAnswer[12] = {0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0};
@@ -12,8 +13,7 @@ eng::Vec2 S007::getPConvert(int i) {
 }
 
 void S007::initGames() {
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
     ControlData::createSprite(this, "7/7_tips.png", eng::Vec2(880, 480), 1);
 
     eng::Menu* menu = eng::Menu::create();

@@ -4,14 +4,14 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 
 eng::Vec2 S008::getPConvert(int cell) const {
     return eng::Vec2(291 + cellWidth * (cell % 4), 620 + cellHeight * (cell / 4));
 }
 
 void S008::initGames() {
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
 
     eng::ColorLayer* board = eng::ColorLayer::create(eng::Color4{78, 55, 31, 255}, 664, 664);
     board->setPosition(208, 537);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
 void S009::initGames() {
@@ -9,8 +10,7 @@ void S009::initGames() {
     arrAnswer[1] = 13;  // N
     arrAnswer[2] = 4;   // E
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
 
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(eng::Vec2(0, 0));

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 
 namespace {
 bool joins(const S010::Segment& s, int a, int b) {
@@ -26,8 +27,7 @@ void S010::initGames() {
     varLastPoint = -1;
     numDraw = 0;
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
 
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(0, 0);

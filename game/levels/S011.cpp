@@ -1,7 +1,7 @@
 #include "levels/S011.h"
 
 #include "core/ControlAudio.h"
-#include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
 void S011::initGames() {
@@ -9,8 +9,7 @@ void S011::initGames() {
     const int order[6] = {2, 5, 1, 4, 0, 3};
     for (int i = 0; i < 6; i++) arrOrder[i] = order[i];
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
 
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(0, 0);

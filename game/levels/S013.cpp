@@ -3,6 +3,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 #include "screens/SceneHome.h"
 
@@ -10,8 +11,7 @@ void S013::initGames() {
     const int answer[5] = {22, 0, 19, 4, 17};  // W A T E R
     for (int i = 0; i < 5; ++i) arrAnswer[i] = answer[i];
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
 
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(eng::Vec2(0, 0));

@@ -2,14 +2,14 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
 void S014::initGamePlay() {
     const int answer[4] = {2, 4, 2, 8};
     for (int i = 0; i < 4; ++i) arrAnswer[i] = answer[i];
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
     ControlData::createSprite(this, "14/14_tips.png", eng::Vec2(540, 1080), 1);
 
     eng::Menu* menu = eng::Menu::create();

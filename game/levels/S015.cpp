@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
 void S015::initGames() {
@@ -14,8 +15,7 @@ void S015::initGames() {
         arrAnswer[i] = answer[i];
     }
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     ControlData::createSprite(this, "15/15_pic1.png", eng::Vec2(300, 1160), 0);
     ControlData::createSprite(this, "15/15_pic2.png", eng::Vec2(800, 1160), 0);
 

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 
 namespace {
 bool isMissing(int stick) {
@@ -13,8 +14,7 @@ bool isMissing(int stick) {
 }  // namespace
 
 void S016::initGames() {
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
 
     // top, middle, bottom, upper left, upper right, lower left, lower right
     const eng::Vec2 segments[7] = {{0, 120}, {0, 0},     {0, -120}, {-60, 60},

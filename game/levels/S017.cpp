@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 namespace {
@@ -17,8 +18,7 @@ eng::Vec2 S017::getPosImg(int i) {
 void S017::initGames() {
     varTouchId = -1;
     numItem = 6;
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     for (int i = 0; i < numItem; ++i) {
         ControlData::createSprite(this, "17/17_bg.png", getPosImg(i), 2);
         ControlData::createSprite(this, &arrImg[i], picture(i), getPosImg(i), 4);

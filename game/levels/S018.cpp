@@ -2,14 +2,14 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
 void S018::initGames() {
     const int answer[6] = {7, 14, 19, 3, 14, 6};  // HOTDOG
     for (int i = 0; i < 6; ++i) arrAnswer[i] = answer[i];
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     eng::Sprite* riddle = nullptr;
     ControlData::createSprite(this, &riddle, "18/18_tips.png", eng::Vec2(540, 1012), 0);
     riddle->setScale(0.8f);

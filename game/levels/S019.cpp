@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 eng::Vec2 S019::getConvertWithTag(int i) {
@@ -19,8 +20,7 @@ std::string S019::returnImgWithTag(int n) {
 void S019::initGames() {
     numItem = 18;
     varSelect = -1;
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
     ControlData::createSprite(this, &spriteSelect, "19/19_sel.png", eng::Vec2(0, 0), 3);
     spriteSelect->setVisible(false);
     arrDirection[0] = eng::Vec2(0, 1);

@@ -3,6 +3,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 void S020::initGames() {
@@ -16,8 +17,7 @@ void S020::initGames() {
     for (int i = 0; i < numPoint; ++i) arrPoint[i] = points[i];
     for (int i = 0; i < numLine; ++i) arrLine[i] = lines[i];
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     ControlData::createSprite(this, "20/20_pattern.png", eng::Vec2(540, 860), 1);
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(0, 0);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 void S021::initGames() {
@@ -12,8 +13,7 @@ void S021::initGames() {
     const eng::Vec2 targets[7] = {{332, 1068}, {368, 1032}, {700, 852}, {696, 984},
                                   {700, 612},  {452, 696},  {360, 692}};
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     eng::ColorLayer* board = eng::ColorLayer::create(eng::Color4{91, 61, 31, 255}, 672, 672);
     board->setPosition(204, 484);
     addChild(board);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 
 void S023::initGames() {
     const char* const texts[21] = {"1", "x", "2", "-", "3", "=", "5",  //
@@ -10,8 +11,7 @@ void S023::initGames() {
     for (int i = 0; i < 21; ++i) arrText[i] = texts[i];
     varSelect = -1;
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu, 1);

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 const int S024::arrMatrixData[5][4][4] = {
@@ -35,8 +36,7 @@ void S024::initGames() {
     const int types[6] = {0, 0, 1, 2, 3, 4};
     const eng::Vec2 starts[6] = {{-1, 4}, {1, 4}, {3, 4}, {-1, -2}, {1, -2}, {3, -2}};
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     ControlData::createSprite(this, "24/24_table.png", eng::Vec2(540, 800), 0);
     for (int i = 0; i < numItem; ++i) {
         arrType[i] = types[i];

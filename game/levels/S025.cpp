@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 namespace {
@@ -17,8 +18,7 @@ eng::Vec2 S025::getPosCell(int i) {
 void S025::initGames() {
     numItem = 9;
     varSelect = -1;
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 920), 0);
+    backdrop::add(this, 0, eng::Vec2(540, 920));
     ControlData::createSprite(this, &spriteSelect, "25/img_sel.png", eng::Vec2(0, 0), 4);
     spriteSelect->setVisible(false);
     for (int i = 0; i < numItem; ++i) {

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 namespace {
@@ -19,8 +20,7 @@ eng::Vec2 S026::getPosCard(int i) {
 void S026::initGames() {
     varSelect = -1;
     numItem = 28;
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(0, 0);
     addChild(menu);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
 const int S027::arrMaI[4][2][2] = {
@@ -46,8 +47,7 @@ void S027::initGames() {
     const eng::Vec2 cells[12] = {{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {3, 2},
                                  {3, 1}, {3, 0}, {1, 1}, {0, 3}, {3, 3}, {1, 3}};
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 0);
+    backdrop::add(this, 0);
     ControlData::createSprite(this, "27/27_table.png", eng::Vec2(540, 840), 0);
     ControlData::createSprite(this, "27/27_down.png", eng::Vec2(540, 540), 0);
     for (int i = 0; i < numItem; ++i) {

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
 void S029::initGamePlay() {
@@ -9,8 +10,7 @@ void S029::initGamePlay() {
     const int answer[9] = {9, 5, 3, 4, 7, 2, 8, 6, 1};
     for (int i = 0; i < numItem; ++i) arrAnswer[i] = answer[i];
 
-    ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    ControlData::createSprite(this, "img/img_box.png", eng::Vec2(540, 960), 1);
+    backdrop::add(this, 1);
 
     eng::Menu* menu = eng::Menu::create();
     menu->setPosition(eng::Vec2(0, 0));
