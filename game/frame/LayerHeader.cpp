@@ -9,6 +9,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "frame/Widgets.h"
 #include "levels/S026.h"
 #include "screens/SceneHome.h"
 #include "screens/SceneShop.h"
@@ -40,13 +41,6 @@ eng::Label* makeLabel(eng::Node* parent, int size, eng::Vec2 pos, int z, const s
 // The dialogs' title: black, slightly transparent.
 void makeTitle(eng::Node* dialog, const std::string& text) {
     makeLabel(dialog, 80, eng::Vec2(540, 1220), 4, text, kBlack)->setOpacity(200);
-}
-
-eng::Menu* makeMenu(eng::Node* parent, int z) {
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    parent->addChild(menu, z);
-    return menu;
 }
 
 struct Hint {
@@ -144,7 +138,7 @@ void LayerHeader::initHeader() {
     labelJewel->setTextColor(kBlack);
     labelJewel->setString(format("%d", ControlData::varJewel));
 
-    eng::Menu* bar = makeMenu(this, 3);
+    eng::Menu* bar = widgets::addMenu(this, 3);
     ControlData::createButton(bar, "header/bh_pause.png", eng::Vec2(100, 1820), 24, onBar);
     ControlData::createButton(bar, "header/bh_add_coins.png", eng::Vec2(740, 1820), 25, onBar);
     ControlData::createButton(bar, "header/bh_hint.png", eng::Vec2(980, 1820), 23, onBar);
@@ -263,7 +257,7 @@ void LayerHeader::initLayerPause() {
     ControlData::createSprite(layerDialog, "img/img_dialog.png", eng::Vec2(540, 960), 0);
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);
     makeTitle(layerDialog, "MENU");
-    eng::Menu* menu = makeMenu(layerDialog, 0);
+    eng::Menu* menu = widgets::addMenu(layerDialog, 0);
     ControlData::createButton(menu, "img/img_btn_aon.png", eng::Vec2(340, 740), 0,
                               [this](eng::MenuItem* item) { buttonMusic(item); });
     ControlData::createButton(menu, "img/img_btn_aon.png", eng::Vec2(540, 740), 0,
@@ -365,7 +359,7 @@ void LayerHeader::initLayerHint() {
 
     ControlData::createSprite(layerDialog, "img/img_dialog.png", eng::Vec2(540, 960), 0);
     makeTitle(layerDialog, "MENU");
-    eng::Menu* menu = makeMenu(layerDialog, 0);
+    eng::Menu* menu = widgets::addMenu(layerDialog, 0);
     ControlData::createButton(menu, "img/img_btn_cancel.png", eng::Vec2(1000, 1280), 0,
                               [this](eng::MenuItem* item) { buttonCloseDialog(item); });
 
@@ -429,7 +423,7 @@ void LayerHeader::initLayerWatchAds() {
     ControlData::createSprite(layerDialog, "img/img_dialog.png", eng::Vec2(540, 960), 0);
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);
     makeTitle(layerDialog, "Get Free Coins");
-    eng::Menu* menu = makeMenu(layerDialog, 0);
+    eng::Menu* menu = widgets::addMenu(layerDialog, 0);
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);
     eng::Label* message = makeLabel(layerDialog, 68, eng::Vec2(540, 1000), 3,
                                     "What the video to \nreceive 35 coins", kBlack);
@@ -510,7 +504,7 @@ void LayerHeader::initLayerGift() {
     ControlData::createSprite(layerDialog, "img/img_dialog.png", eng::Vec2(540, 960), 0);
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);
     makeTitle(layerDialog, "Get Free Coins");
-    makeMenu(layerDialog, 0);
+    widgets::addMenu(layerDialog, 0);
 
     const int amount = ControlData::getCoinsAds();
     ControlData::setTimeAds();

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
@@ -15,9 +16,7 @@ void S002::initGames() {
     backdrop::add(this, 1);
     ControlData::createSprite(this, "2/2_tips.png", eng::Vec2(940, 1200), 4);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     lamps::buildLamps(this, menu,
                       {"2/2_black_circle.png", 2, "2/2_gray_ball.png", "2/2_green_ball.png", 4}, 9,
                       getPConvert, arrBall, [this](eng::MenuItem* item) { buttonGame(item); });

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -13,9 +14,7 @@ void S003::initGamePlay() {
     backdrop::add(this, 0);
     ControlData::createSprite(this, "3/3_tips.png", eng::Vec2(800, 1200), 1);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
 
     for (int i = 0; i < 3; ++i) {
         const eng::Vec2 pos(240 + 300 * i, 800);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
@@ -13,9 +14,7 @@ void S004::initGames() {
     number->setString("125");
     number->setColor(eng::Color3{112, 77, 42});
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     // The lit lamps share the menu's z but come after it, so they cover the buttons.
     lamps::buildLamps(
         this, menu, {"4/4_bc.png", 2, "4/4_bg.png", "4/4_b_br.png", 3}, 5,

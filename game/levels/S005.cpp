@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
@@ -17,9 +18,7 @@ void S005::initGames() {
     sum->setString("[ 2 + 6 ]");
     sum->setColor(eng::Color3{112, 77, 42});
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     lamps::buildLamps(this, menu, {"5/5_bc.png", 2, "5/5_bgray.png", "5/5_b_green.png", 4}, 9,
                       getPConvert, arrBall, [this](eng::MenuItem* item) { buttonRef(item); });
 }

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -28,9 +29,7 @@ void S006::initGames() {
             ->setColor(kRowColour);
     }
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
 
     for (int i = 0; i < 4; ++i) {
         const eng::Vec2 pos(columnX(i), 860);

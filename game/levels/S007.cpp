@@ -3,6 +3,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
@@ -16,9 +17,7 @@ void S007::initGames() {
     backdrop::add(this, 1);
     ControlData::createSprite(this, "7/7_tips.png", eng::Vec2(880, 480), 1);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     lamps::buildLamps(this, menu, {"7/7_bc.png", 2, "7/7_b_gray.png", "7/7_b_green.png", 4}, 12,
                       getPConvert, arrBall, [this](eng::MenuItem* item) { buttonGame(item); });
 }

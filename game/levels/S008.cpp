@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 
 eng::Vec2 S008::getPConvert(int cell) const {
@@ -17,9 +18,7 @@ void S008::initGames() {
     board->setPosition(208, 537);
     addChild(board, 0);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 0);
+    eng::Menu* menu = widgets::addMenu(this, 0);
     for (int i = 0; i < 16; i++) {
         ControlData::createButton(menu, &arrItems[i], "8/8_" + std::to_string(i) + ".png",
                                   getPConvert(i), 101 * i,

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 
 namespace {
@@ -29,9 +30,7 @@ void S010::initGames() {
 
     backdrop::add(this, 1);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     ControlData::createSprite(this, &spriteSelect, "10/10_img_sel.png", eng::Vec2(0, 0), 4);
     spriteSelect->setVisible(false);
     for (int i = 0; i < numPoint; i++) {

@@ -1,6 +1,7 @@
 #include "levels/S011.h"
 
 #include "core/ControlAudio.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/LampGrid.h"
 
@@ -11,9 +12,7 @@ void S011::initGames() {
 
     backdrop::add(this, 0);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
     lamps::buildLamps(
         this, menu, {"11/11_black_circle.png", 0, "11/11_gray_ball.png", "11/11_green_ball.png", 3},
         6, [](int i) { return eng::Vec2(140 + 160 * i, 960); }, arrLight,

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -14,9 +15,7 @@ void S012::initGamePlay() {
     backdrop::add(this, 1);
     ControlData::createSprite(this, "12/12_tips.png", eng::Vec2(540, 960), 1);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 0);
+    eng::Menu* menu = widgets::addMenu(this, 0);
 
     for (int i = 0; i < 4; ++i) {
         const eng::Vec2 pos(240 + 200 * i, 720);

@@ -3,6 +3,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 #include "screens/SceneHome.h"
@@ -13,9 +14,7 @@ void S013::initGames() {
 
     backdrop::add(this, 0);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
 
     for (int i = 0; i < 5; ++i) {
         const eng::Vec2 pos(180 + 180 * i, 960);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -12,9 +13,7 @@ void S014::initGamePlay() {
     backdrop::add(this, 1);
     ControlData::createSprite(this, "14/14_tips.png", eng::Vec2(540, 1080), 1);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
 
     for (int i = 0; i < 4; ++i) {
         const eng::Vec2 pos(240 + 200 * i, 800);

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -19,9 +20,7 @@ void S015::initGames() {
     ControlData::createSprite(this, "15/15_pic1.png", eng::Vec2(300, 1160), 0);
     ControlData::createSprite(this, "15/15_pic2.png", eng::Vec2(800, 1160), 0);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
 
     for (int i = 0; i < numLetter; ++i) {
         ControlData::createSprite(this, "15/15_0.png", arrPoint[i], 0);

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 
 namespace {
@@ -28,9 +29,7 @@ void S016::initGames() {
     }
     for (int d = 0; d < 6; d++) arrDigit[d] = digits[d];
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     for (int i = 0; i < numStick; i++) {
         int s = i % 7;
         eng::Vec2 place = arrDigit[i / 7] + arrSegment[s];

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -14,9 +15,7 @@ void S018::initGames() {
     ControlData::createSprite(this, &riddle, "18/18_tips.png", eng::Vec2(540, 1012), 0);
     riddle->setScale(0.8f);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
 
     for (int i = 0; i < 6; ++i) {
         const eng::Vec2 pos(190 + 140 * i, 600);

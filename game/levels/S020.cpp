@@ -3,6 +3,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
@@ -19,9 +20,7 @@ void S020::initGames() {
 
     backdrop::add(this, 0);
     ControlData::createSprite(this, "20/20_pattern.png", eng::Vec2(540, 860), 1);
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
     // The buttons stay on their points and only catch taps; the sprites move.
     for (int i = 0; i < numPoint; ++i) {
         ControlData::createButton(menu, &arrItems[i], spatial::imageName("20/20_%d.png", i),

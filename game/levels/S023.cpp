@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 
 void S023::initGames() {
@@ -12,9 +13,7 @@ void S023::initGames() {
     varSelect = -1;
 
     backdrop::add(this, 0);
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 1);
+    eng::Menu* menu = widgets::addMenu(this, 1);
     for (int cell = 0; cell < 21; ++cell) {
         int row = cell / 7;
         int col = cell % 7;

@@ -4,6 +4,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
@@ -21,9 +22,7 @@ void S026::initGames() {
     varSelect = -1;
     numItem = 28;
     backdrop::add(this, 0);
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu);
+    eng::Menu* menu = widgets::addMenu(this, 0);
     for (int i = 0; i < numItem; ++i) {
         ControlData::createButton(menu, &arrItems[i], "26/26_00.png", getPosCard(i), i,
                                   [this](eng::MenuItem* item) { buttonGames(item); });

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/SpatialPieces.h"
 
@@ -26,9 +27,7 @@ void S028::initGames() {
     isRotate = false;
 
     backdrop::add(this, 0);
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(0, 0);
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     for (int t = 0; t < 2; ++t) {
         ControlData::createButton(menu, &arrItems[t], "28/28_circle.png",
                                   eng::Vec2(376 + 328 * t, 900), t,

@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -9,9 +10,7 @@ void S030::initGames() {
     backdrop::add(this, 0);
     ControlData::createSprite(this, "30/30_tips.png", eng::Vec2(240, 660), 0);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
 
     for (int i = 0; i < 4; ++i) {
         const eng::Vec2 pos(240 + 200 * i, 840);

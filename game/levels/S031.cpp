@@ -2,6 +2,7 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
+#include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
 
@@ -12,9 +13,7 @@ void S031::initGamePlay() {
 
     backdrop::add(this, 1);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 2);
+    eng::Menu* menu = widgets::addMenu(this, 2);
 
     eng::Label* riddle = nullptr;
     ControlData::createFontsTTF(this, &riddle, 120, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 1100), 3);

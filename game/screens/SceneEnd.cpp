@@ -6,6 +6,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "frame/Widgets.h"
 #include "screens/SceneHome.h"
 #include "screens/SceneRate.h"
 
@@ -89,9 +90,7 @@ void SceneEnd::showBoxBonus() {
     std::snprintf(picture, sizeof picture, "end/end_e%ld.png", lrand48() % 3);
     ControlData::createSprite(this, picture, eng::Vec2(540, 1600), 3);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu);
+    eng::Menu* menu = widgets::addMenu(this, 0);
     ControlData::createButton(menu, "end/end_btn_home.png", eng::Vec2(340, 600), 10,
                               [this](eng::MenuItem* it) { buttonHome(it); });
     ControlData::createButton(menu, "end/end_btn_next.png", eng::Vec2(740, 600), 10,

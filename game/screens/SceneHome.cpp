@@ -5,6 +5,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "frame/Widgets.h"
 #include "screens/SceneShop.h"
 
 namespace {
@@ -23,9 +24,7 @@ void SceneHome::initStartXX() {
     labelJewel->setTextColor(kBlack);
     labelJewel->setString(std::to_string(ControlData::varJewel));
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 3);
+    eng::Menu* menu = widgets::addMenu(this, 3);
     ControlData::createButton(menu, "menu/menu_play.png", eng::Vec2(540, 620), 0,
                               [this](eng::MenuItem* it) { buttonPlay(it); });
     ControlData::createButton(menu, "menu/menu_setting.png", eng::Vec2(100, 1800), 0,
@@ -93,9 +92,7 @@ void SceneHome::initSetting() {
     title->setString("Setting");
     title->setTextColor(kBlack);
 
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    layerSetting->addChild(menu, 0);
+    eng::Menu* menu = widgets::addMenu(layerSetting, 0);
     ControlData::createButton(menu, "img/img_btn_aon.png", eng::Vec2(400, 920), 0,
                               [this](eng::MenuItem* it) { buttonMusic(it); });
     ControlData::createButton(menu, "img/img_btn_aon.png", eng::Vec2(680, 920), 0,

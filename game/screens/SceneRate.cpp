@@ -2,6 +2,7 @@
 
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "frame/Widgets.h"
 
 namespace {
 constexpr eng::Color4 kBlack{0, 0, 0, 255};
@@ -27,10 +28,8 @@ void SceneRate::initStartXX() {
     addChild(layerRate, 0);
     numStar = -1;
 
-    eng::Menu* menu = eng::Menu::create();
+    eng::Menu* menu = widgets::addMenu(layerRate, 3);
     menu->setAnchorPoint(eng::Vec2(0, 0));
-    menu->setPosition(eng::Vec2(0, 0));
-    layerRate->addChild(menu, 3);
 
     ControlData::createSprite(layerRate, "img/img_dialog.png", eng::Vec2(540, 960), 0);
     addText(layerRate, "Are you havig fun?", 72, 1240);
@@ -73,9 +72,7 @@ void SceneRate::loadWithNumStar() {
         else
             ControlData::createSprite(layerRate, "rate/rate_star0.png", starPos(i), 3);
     }
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    addChild(menu, 0);
+    eng::Menu* menu = widgets::addMenu(this, 0);
     ControlData::createButton(menu, "rate/rate_btn_cancel.png", eng::Vec2(540, 720), 0,
                               [this](eng::MenuItem* it) { buttonCloseRate(it); });
 }

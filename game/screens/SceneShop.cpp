@@ -3,6 +3,7 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "frame/Widgets.h"
 #include "screens/SceneHome.h"
 
 bool SceneShop::isSceneMenu = true;
@@ -44,9 +45,7 @@ void SceneShop::initStartXX() {
     addChild(layerShop, 0);
 
     ControlData::createSprite(layerShop, "shop/shop_popup.png", eng::Vec2(540, 960), 0);
-    eng::Menu* menu = eng::Menu::create();
-    menu->setPosition(eng::Vec2(0, 0));
-    layerShop->addChild(menu, 1);
+    eng::Menu* menu = widgets::addMenu(layerShop, 1);
     ControlData::createButton(menu, "img/img_btn_cancel.png", eng::Vec2(988, 1708), 0,
                               [this](eng::MenuItem* it) { buttonClose(it); });
     for (int i = 0; i < 5; ++i)
