@@ -97,13 +97,18 @@ public:
         }
         std::fprintf(out_, "# monkey seed %" PRIu64 ", %ld events%s\n", opts_.seed, opts_.events,
                      opts_.fromSave ? ", from a saved game" : ", from a fresh start");
-        std::fprintf(
-            out_, "# replay: brainvale --headless --now %.0f --screen %dx%d --data-dir EMPTY_DIR",
-            kStartTime, opts_.width, opts_.height);
         if (opts_.fromSave)
-            std::fprintf(out_, "  (first copy %s.settings.dat to EMPTY_DIR/settings.dat)",
+            std::fprintf(out_, "# start: copy %s.settings.dat to EMPTY_DIR/settings.dat\n",
                          fs::path(opts_.script).filename().c_str());
-        std::fprintf(out_, " --script THIS_FILE\n");
+        std::fprintf(out_,
+                     "# replay: brainvale --headless --now %.0f --screen %dx%d --data-dir "
+                     "EMPTY_DIR --script THIS_FILE\n",
+                     kStartTime, opts_.width, opts_.height);
+        std::fprintf(
+            out_,
+            "# or, checking every line: brainvale_monkey --replay THIS_FILE --seed %" PRIu64
+            "%s --screen %dx%d\n",
+            opts_.seed, opts_.fromSave ? " --from-save" : "", opts_.width, opts_.height);
 
         int status = play();
         std::fclose(out_);
