@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr eng::Color4 kBlack{0, 0, 0, 255};
+using widgets::kBlack;
 constexpr eng::Color4 kWhite{255, 255, 255, 255};
 constexpr int kHintPrice = 45;
 constexpr int kGiftPeriod = 14400;  // four hours, in seconds
@@ -28,14 +28,10 @@ std::string format(const char* fmt, int value) {
     return buf;
 }
 
-// A centred label with the given text, made by the layout factory.
+// A centred label with the given text.
 eng::Label* makeLabel(eng::Node* parent, int size, eng::Vec2 pos, int z, const std::string& text,
                       const eng::Color4& color) {
-    eng::Label* label = nullptr;
-    ControlData::createFontsTTF(parent, &label, size, eng::Vec2(0.5f, 0.5f), pos, z);
-    label->setString(text);
-    label->setTextColor(color);
-    return label;
+    return widgets::addLabel(parent, size, widgets::kCentred, pos, z, text, color);
 }
 
 // The dialogs' title: black, slightly transparent.
@@ -133,10 +129,8 @@ void LayerHeader::initHeader() {
 
     ControlData::createSprite(sceneParent, "header/bh_bgcoins.png", eng::Vec2(540, 1820), 3);
     ControlData::createSprite(sceneParent, "header/bh_ic_coins.png", eng::Vec2(340, 1820), 3);
-    ControlData::createFontsTTF(sceneParent, &labelJewel, 60, eng::Vec2(0, 0.5f),
-                                eng::Vec2(400, 1820), 3);
-    labelJewel->setTextColor(kBlack);
-    labelJewel->setString(format("%d", ControlData::varJewel));
+    labelJewel = widgets::addLabel(sceneParent, 60, eng::Vec2(0, 0.5f), eng::Vec2(400, 1820), 3,
+                                   widgets::coinsText(), kBlack);
 
     eng::Menu* bar = widgets::addMenu(this, 3);
     ControlData::createButton(bar, "header/bh_pause.png", eng::Vec2(100, 1820), 24, onBar);
@@ -174,9 +168,7 @@ void LayerHeader::updateSchedule(float dt) {
 }
 
 void LayerHeader::updateFontsJewel() {
-    if (!ControlData::isJewelUpdate) return;
-    ControlData::isJewelUpdate = false;
-    labelJewel->setString(format("%d", ControlData::varJewel));
+    widgets::refreshCoins(labelJewel);
 }
 
 void LayerHeader::setGameover() {
@@ -238,9 +230,7 @@ void LayerHeader::closeDialog() {
 bool LayerHeader::openDialog(uint8_t alpha, const char* name) {
     if (isBusy || isGameOver || isDialogOpen) return false;
     isDialogOpen = true;
-    layerDialog = eng::ColorLayer::create(eng::Color4{0, 0, 0, alpha}, 1080, 1920);
-    layerDialog->setPosition(eng::Vec2(0, 0));
-    addChild(layerDialog, 20);
+    layerDialog = widgets::addDimLayer(this, alpha, 20);
     dialogName_ = name;
     return true;
 }
@@ -323,9 +313,7 @@ void LayerHeader::gridTap(eng::Button* cell, eng::Button::TouchPhase phase) {
 }
 
 void LayerHeader::buttonMusic(eng::MenuItem* /*item*/) {
-    ControlAudio::isMusic = !ControlAudio::isMusic;
-    ControlAudio::stopBackGround();
-    ControlAudio::runMusicPlay();
+    widgets::switchMusic(ControlAudio::runMusicPlay);
     loadMusicImg();
 }
 
@@ -343,13 +331,11 @@ void LayerHeader::buttonHome(eng::MenuItem* /*item*/) {
 }
 
 void LayerHeader::loadMusicImg() {
-    if (!spriteMusic) return;
-    spriteMusic->setTexture(ControlAudio::isMusic ? "img/img_btn_mon.png" : "img/img_btn_moff.png");
+    widgets::showMusicIcon(spriteMusic);
 }
 
 void LayerHeader::loadSoundImg() {
-    if (!spriteSound) return;
-    spriteSound->setTexture(ControlAudio::isSound ? "img/img_btn_aon.png" : "img/img_btn_aoff.png");
+    widgets::showSoundIcon(spriteSound);
 }
 
 // --- hint dialog -------------------------------------------------------------

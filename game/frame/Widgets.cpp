@@ -1,5 +1,8 @@
 #include "frame/Widgets.h"
 
+#include "core/ControlAudio.h"
+#include "core/ControlData.h"
+
 namespace widgets {
 
 eng::Menu* addMenu(eng::Node* parent, int z) {
@@ -7,6 +10,54 @@ eng::Menu* addMenu(eng::Node* parent, int z) {
     menu->setPosition(eng::Vec2(0, 0));
     parent->addChild(menu, z);
     return menu;
+}
+
+eng::Label* addLabel(eng::Node* parent, int size, eng::Vec2 anchor, eng::Vec2 pos, int z,
+                     const std::string& text) {
+    eng::Label* label = nullptr;
+    ControlData::createFontsTTF(parent, &label, size, anchor, pos, z);
+    label->setString(text);
+    return label;
+}
+
+eng::Label* addLabel(eng::Node* parent, int size, eng::Vec2 anchor, eng::Vec2 pos, int z,
+                     const std::string& text, const eng::Color4& colour) {
+    eng::Label* label = addLabel(parent, size, anchor, pos, z, text);
+    label->setTextColor(colour);
+    return label;
+}
+
+eng::ColorLayer* addDimLayer(eng::Node* parent, uint8_t alpha, int z) {
+    eng::ColorLayer* layer = eng::ColorLayer::create(eng::Color4{0, 0, 0, alpha}, 1080, 1920);
+    layer->setPosition(eng::Vec2(0, 0));
+    parent->addChild(layer, z);
+    return layer;
+}
+
+void showMusicIcon(eng::Sprite* icon) {
+    if (!icon) return;
+    icon->setTexture(ControlAudio::isMusic ? "img/img_btn_mon.png" : "img/img_btn_moff.png");
+}
+
+void showSoundIcon(eng::Sprite* icon) {
+    if (!icon) return;
+    icon->setTexture(ControlAudio::isSound ? "img/img_btn_aon.png" : "img/img_btn_aoff.png");
+}
+
+void switchMusic(void (*startMusic)()) {
+    ControlAudio::isMusic = !ControlAudio::isMusic;
+    ControlAudio::stopBackGround();
+    startMusic();
+}
+
+std::string coinsText() {
+    return std::to_string(ControlData::varJewel);
+}
+
+void refreshCoins(eng::Label* label) {
+    if (!ControlData::isJewelUpdate) return;
+    ControlData::isJewelUpdate = false;
+    label->setString(coinsText());
 }
 
 }  // namespace widgets

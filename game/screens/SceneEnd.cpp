@@ -76,12 +76,9 @@ void SceneEnd::showBoxBonus() {
         ControlData::createSprite(this, "end/end_spotslight.png", eng::Vec2(540, 1200), 3);
         ControlData::createSprite(this, "end/end_coinreward.png", eng::Vec2(540, 1200), 3);
 
-        eng::Label* reward = nullptr;
-        ControlData::createFontsTTF(this, &reward, 140, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 1160),
-                                    4);
-        reward->setString("+10");
-        reward->setTextColor(eng::Color4{255, 255, 255, 255});
-        reward->enableOutline(eng::Color4{0, 0, 0, 255}, 4);
+        widgets::addLabel(this, 140, widgets::kCentred, eng::Vec2(540, 1160), 4, "+10",
+                          eng::Color4{255, 255, 255, 255})
+            ->enableOutline(widgets::kBlack, 4);
     } else {
         ControlAudio::runSoundOpendoor();
     }

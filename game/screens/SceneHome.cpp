@@ -1,16 +1,10 @@
 #include "screens/SceneHome.h"
 
-#include <string>
-
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
 #include "frame/Widgets.h"
 #include "screens/SceneShop.h"
-
-namespace {
-constexpr eng::Color4 kBlack{0, 0, 0, 255};
-}
 
 void SceneHome::initStartXX() {
     isSettingOpen = false;
@@ -20,9 +14,8 @@ void SceneHome::initStartXX() {
     ControlData::createSprite(this, "menu/menu_title.png", eng::Vec2(540, 1480), 3);
     ControlData::createSprite(this, "header/bh_bgcoins.png", eng::Vec2(740, 1800), 3);
     ControlData::createSprite(this, "header/bh_ic_coins.png", eng::Vec2(540, 1800), 3);
-    ControlData::createFontsTTF(this, &labelJewel, 60, eng::Vec2(0, 0.5f), eng::Vec2(600, 1800), 3);
-    labelJewel->setTextColor(kBlack);
-    labelJewel->setString(std::to_string(ControlData::varJewel));
+    labelJewel = widgets::addLabel(this, 60, eng::Vec2(0, 0.5f), eng::Vec2(600, 1800), 3,
+                                   widgets::coinsText(), widgets::kBlack);
 
     eng::Menu* menu = widgets::addMenu(this, 3);
     ControlData::createButton(menu, "menu/menu_play.png", eng::Vec2(540, 620), 0,
@@ -46,9 +39,7 @@ void SceneHome::updateTick(float /*dt*/) {
 }
 
 void SceneHome::updateFontsJewels() {
-    if (!ControlData::isJewelUpdate) return;
-    ControlData::isJewelUpdate = false;
-    labelJewel->setString(std::to_string(ControlData::varJewel));
+    widgets::refreshCoins(labelJewel);
 }
 
 bool SceneHome::onTouchBegan(eng::Touch& /*t*/) {
@@ -81,16 +72,11 @@ void SceneHome::buttonSetting(eng::MenuItem* /*item*/) {
 void SceneHome::initSetting() {
     if (isBusy || isSettingOpen) return;
     isSettingOpen = true;
-    layerSetting = eng::ColorLayer::create(eng::Color4{0, 0, 0, 160}, 1080, 1920);
-    layerSetting->setPosition(eng::Vec2(0, 0));
-    addChild(layerSetting, 10);
+    layerSetting = widgets::addDimLayer(this, 160, 10);
 
     ControlData::createSprite(layerSetting, "img/img_dialog.png", eng::Vec2(540, 860), 0);
-    eng::Label* title = nullptr;
-    ControlData::createFontsTTF(layerSetting, &title, 100, eng::Vec2(0.5f, 0.5f),
-                                eng::Vec2(540, 1120), 5);
-    title->setString("Setting");
-    title->setTextColor(kBlack);
+    widgets::addLabel(layerSetting, 100, widgets::kCentred, eng::Vec2(540, 1120), 5, "Setting",
+                      widgets::kBlack);
 
     eng::Menu* menu = widgets::addMenu(layerSetting, 0);
     ControlData::createButton(menu, "img/img_btn_aon.png", eng::Vec2(400, 920), 0,
@@ -111,21 +97,17 @@ void SceneHome::initSetting() {
 }
 
 void SceneHome::loadIconMusic() {
-    if (!spriteMusic) return;
-    spriteMusic->setTexture(ControlAudio::isMusic ? "img/img_btn_mon.png" : "img/img_btn_moff.png");
+    widgets::showMusicIcon(spriteMusic);
 }
 
 void SceneHome::loadIconSound() {
-    if (!spriteSound) return;
-    spriteSound->setTexture(ControlAudio::isSound ? "img/img_btn_aon.png" : "img/img_btn_aoff.png");
+    widgets::showSoundIcon(spriteSound);
 }
 
 // No click on either switch; stored only when the home screen is next built.
 void SceneHome::buttonMusic(eng::MenuItem* /*item*/) {
-    ControlAudio::isMusic = !ControlAudio::isMusic;
+    widgets::switchMusic(ControlAudio::runMusicMenu);
     loadIconMusic();
-    ControlAudio::stopBackGround();
-    ControlAudio::runMusicMenu();
 }
 
 void SceneHome::buttonSound(eng::MenuItem* /*item*/) {

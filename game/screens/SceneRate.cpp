@@ -5,13 +5,8 @@
 #include "frame/Widgets.h"
 
 namespace {
-constexpr eng::Color4 kBlack{0, 0, 0, 255};
-
 void addText(eng::Node* parent, const char* text, int size, float y) {
-    eng::Label* label = nullptr;
-    ControlData::createFontsTTF(parent, &label, size, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, y), 2);
-    label->setString(text);
-    label->setTextColor(kBlack);
+    widgets::addLabel(parent, size, widgets::kCentred, eng::Vec2(540, y), 2, text, widgets::kBlack);
 }
 
 eng::Vec2 starPos(int k) {
@@ -23,9 +18,7 @@ eng::Vec2 starPos(int k) {
 void SceneRate::initStartXX() {
     isBusy = true;
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    layerRate = eng::ColorLayer::create(eng::Color4{0, 0, 0, 160}, 1080, 1920);
-    layerRate->setPosition(eng::Vec2(0, 0));
-    addChild(layerRate, 0);
+    layerRate = widgets::addDimLayer(this, 160, 0);
     numStar = -1;
 
     eng::Menu* menu = widgets::addMenu(layerRate, 3);

@@ -9,7 +9,8 @@
 bool SceneShop::isSceneMenu = true;
 
 namespace {
-constexpr eng::Color4 kBlack{0, 0, 0, 255};
+using widgets::kBlack;
+using widgets::kCentred;
 
 struct Row {
     float y;
@@ -27,22 +28,12 @@ constexpr Row kRows[5] = {
     {800, "shop/shop_tab2.png", "shop/shop_bg_buy1.png", "shop/shop_p2.png", "2400+", "9.99$"},
     {580, "shop/shop_tab2.png", "shop/shop_bg_buy1.png", "shop/shop_p3.png", "5000+", "19.99$"},
 };
-
-eng::Label* addLabel(eng::Node* parent, const char* text, int size, eng::Vec2 anchor, eng::Vec2 pos,
-                     int z) {
-    eng::Label* label = nullptr;
-    ControlData::createFontsTTF(parent, &label, size, anchor, pos, z);
-    label->setString(text);
-    return label;
-}
 }  // namespace
 
 void SceneShop::initStartXX() {
     isBusy = true;
     ControlData::createSprite(this, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
-    layerShop = eng::ColorLayer::create(eng::Color4{0, 0, 0, 160}, 1080, 1920);
-    layerShop->setPosition(eng::Vec2(0, 0));
-    addChild(layerShop, 0);
+    layerShop = widgets::addDimLayer(this, 160, 0);
 
     ControlData::createSprite(layerShop, "shop/shop_popup.png", eng::Vec2(540, 960), 0);
     eng::Menu* menu = widgets::addMenu(layerShop, 1);
@@ -52,20 +43,20 @@ void SceneShop::initStartXX() {
         ControlData::createButton(menu, kRows[i].tab, eng::Vec2(540, kRows[i].y), i,
                                   [this](eng::MenuItem* it) { buttonShop(it); });
 
-    addLabel(layerShop, "SHOP", 100, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 1668), 4)
-        ->setTextColor(kBlack);
+    widgets::addLabel(layerShop, 100, kCentred, eng::Vec2(540, 1668), 4, "SHOP", kBlack);
     for (const Row& r : kRows)
         ControlData::createSprite(layerShop, r.plate, eng::Vec2(820, r.y), 3);
     for (const Row& r : kRows)
-        addLabel(layerShop, r.price, 60, eng::Vec2(0.5f, 0.5f), eng::Vec2(820, r.y), 4)
-            ->setTextColor(kBlack);
+        widgets::addLabel(layerShop, 60, kCentred, eng::Vec2(820, r.y), 4, r.price, kBlack);
     ControlData::createSprite(layerShop, kRows[0].icon, eng::Vec2(240, kRows[0].y), 3);
     ControlData::createSprite(layerShop, "shop/shop_icfree.png", eng::Vec2(160, kRows[0].y), 3);
     for (int i = 1; i < 5; ++i)
         ControlData::createSprite(layerShop, kRows[i].icon, eng::Vec2(240, kRows[i].y), 3);
-    addLabel(layerShop, kRows[0].coins, 80, eng::Vec2(0, 0.5f), eng::Vec2(340, kRows[0].y), 4);
+    widgets::addLabel(layerShop, 80, eng::Vec2(0, 0.5f), eng::Vec2(340, kRows[0].y), 4,
+                      kRows[0].coins);
     for (int i = 1; i < 5; ++i)
-        addLabel(layerShop, kRows[i].coins, 60, eng::Vec2(0, 0.5f), eng::Vec2(380, kRows[i].y), 4);
+        widgets::addLabel(layerShop, 60, eng::Vec2(0, 0.5f), eng::Vec2(380, kRows[i].y), 4,
+                          kRows[i].coins);
     ControlData::createSprite(layerShop, "shop/shop_video_ic.png", eng::Vec2(580, kRows[0].y), 3);
 
     purgeUnusedTextures();
