@@ -27,11 +27,16 @@ void LevelShell::onKeyReleased(eng::KeyCode /*key*/) {
 }
 
 bool LevelShell::onTouchBegan(eng::Touch& /*t*/) {
-    if (isBusy || !header || header->isBusy) return false;
     // A touch that reaches the level closes an open dialog; the puzzle
     // itself is played through menu buttons, so the touch is not claimed.
-    header->buttonTouch();
+    touchReachesPuzzle();
     return false;
+}
+
+bool LevelShell::touchReachesPuzzle() {
+    if (isBusy || !header || header->isBusy) return false;
+    header->buttonTouch();
+    return true;
 }
 
 void LevelShell::sendNextLevel() {

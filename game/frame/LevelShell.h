@@ -25,7 +25,12 @@ protected:
     // Between the texture purge and opening the gate (level 7's banner).
     virtual void afterBuild() {}
 
-    void updateTick(float dt) override;                  // header's updateSchedule
-    void onKeyReleased(eng::KeyCode key) override;       // header's buttonBack
-    bool onTouchBegan(eng::Touch& t) override;           // header's buttonTouch
+    void updateTick(float dt) override;             // header's updateSchedule
+    void onKeyReleased(eng::KeyCode key) override;  // header's buttonBack
+    bool onTouchBegan(eng::Touch& t) override;      // header's buttonTouch
+
+    // The common start of a level's own touch handling: false while the
+    // level or its header is busy; otherwise the touch closes an open dialog
+    // and goes on to the puzzle.
+    bool touchReachesPuzzle();
 };

@@ -2,7 +2,6 @@
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
-#include "frame/LayerHeader.h"
 #include "levels/shared/Backdrop.h"
 
 void S001::initGame() {
@@ -14,8 +13,7 @@ void S001::initGame() {
 }
 
 bool S001::onTouchBegan(eng::Touch& t) {
-    if (isBusy || header->isBusy) return false;
-    header->buttonTouch();
+    if (!touchReachesPuzzle()) return false;
     eng::Vec2 p = convertToNodeSpace(t.getLocation());
     // One finger drags; a second one is ignored.
     if (varTouchId != -1) return false;

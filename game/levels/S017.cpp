@@ -48,7 +48,7 @@ void S017::isWin() {
 }
 
 bool S017::onTouchBegan(eng::Touch& t) {
-    if (!spatial::touchReachesPuzzle(*this)) return false;
+    if (!touchReachesPuzzle()) return false;
     if (varTouchId != -1) return false;
     int slot = spatial::firstHit(arrImg, numItem, spatial::scenePoint(*this, t));
     if (slot < 0) return false;

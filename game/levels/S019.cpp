@@ -74,7 +74,7 @@ void S019::select(int place) {
 
 // Taps only: the touch is never claimed.
 bool S019::onTouchBegan(eng::Touch& t) {
-    if (!spatial::touchReachesPuzzle(*this)) return false;
+    if (!touchReachesPuzzle()) return false;
     int tapped = spatial::firstHit(arrSprite, numItem, spatial::scenePoint(*this, t));
     if (tapped < 0) return false;
     ControlAudio::runSoundButtonNumber();

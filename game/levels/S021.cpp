@@ -27,7 +27,7 @@ void S021::initGames() {
 }
 
 bool S021::onTouchBegan(eng::Touch& t) {
-    if (!spatial::touchReachesPuzzle(*this)) return false;
+    if (!touchReachesPuzzle()) return false;
     eng::Vec2 p = spatial::scenePoint(*this, t);
     if (varTouchId != -1) return false;
     for (int i = 0; i < numItem; ++i) {

@@ -52,7 +52,7 @@ void S024::initGames() {
 }
 
 bool S024::onTouchBegan(eng::Touch& t) {
-    if (!spatial::touchReachesPuzzle(*this)) return false;
+    if (!touchReachesPuzzle()) return false;
     eng::Vec2 p = spatial::scenePoint(*this, t);
     if (varTouchId != -1) return false;
     int piece = spatial::firstHit(arrBox, numItem, p);

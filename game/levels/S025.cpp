@@ -33,7 +33,7 @@ void S025::initGames() {
 
 // Taps only: the touch is never claimed.
 bool S025::onTouchBegan(eng::Touch& t) {
-    if (isDone || !spatial::touchReachesPuzzle(*this)) return false;
+    if (isDone || !touchReachesPuzzle()) return false;
     int hit = spatial::firstHit(arrSprite, numItem, spatial::scenePoint(*this, t));
     if (hit < 0) return false;
     ControlAudio::runSoundButtonNumber();

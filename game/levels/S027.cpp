@@ -114,7 +114,7 @@ void S027::isLoadBrick(int i, int /*animated*/, eng::Vec2 cell) {
 }
 
 bool S027::onTouchBegan(eng::Touch& t) {
-    if (isDone || !spatial::touchReachesPuzzle(*this)) return false;
+    if (isDone || !touchReachesPuzzle()) return false;
     eng::Vec2 p = spatial::scenePoint(*this, t);
     eng::Vec2 cell = getConvertTouchToMa(p);
     loadMatrix(20);

@@ -1,7 +1,6 @@
 #include "levels/shared/NotePaper.h"
 
 #include "core/ControlData.h"
-#include "frame/LayerHeader.h"
 
 eng::Sprite* NotePaper::create(eng::Node* parent) {
     eng::Sprite* paper = nullptr;
@@ -25,8 +24,6 @@ void NotePaper::toggle(eng::Sprite* paper) {
 }
 
 bool NotePaperLevel::onTouchBegan(eng::Touch& /*t*/) {
-    if (isBusy || !header || header->isBusy) return false;
-    header->buttonTouch();
-    NotePaper::hideIfShown(notePaper());
+    if (touchReachesPuzzle()) NotePaper::hideIfShown(notePaper());
     return false;
 }

@@ -2,16 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/LayerHeader.h"
-#include "frame/LevelShell.h"
-
 namespace spatial {
-
-bool touchReachesPuzzle(LevelShell& level) {
-    if (level.isBusy || !level.header || level.header->isBusy) return false;
-    level.header->buttonTouch();
-    return true;
-}
 
 int firstHit(eng::Sprite* const* sprites, int count, eng::Vec2 p, int skip) {
     for (int i = 0; i < count; ++i) {

@@ -1,7 +1,6 @@
 // Pieces that are picked, dragged and exchanged on the spatial levels
-// (17, 19 to 21, 24 to 28): the level's touch gate, touch points in the
-// level's own space, hit tests, numbered image names, and picture exchanges
-// in which a sprite stays in its place and its tag says which picture it
+// (17, 19 to 21, 24 to 28): touch points in the level's own space, hit tests, numbered image names,
+// and picture exchanges in which a sprite stays in its place and its tag says which picture it
 // shows (17, 19, 25).
 #pragma once
 
@@ -10,14 +9,7 @@
 
 #include "eng/Engine.h"
 
-class LevelShell;
-
 namespace spatial {
-
-// The common start of a level's own touch handling: false while the level
-// or its header is busy; otherwise a touch closes an open dialog and goes
-// on to the puzzle.
-bool touchReachesPuzzle(LevelShell& level);
 
 // The touch's position in the level's own space (canvas coordinates).
 inline eng::Vec2 scenePoint(const eng::Node& level, const eng::Touch& t) {
