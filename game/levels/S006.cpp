@@ -44,9 +44,7 @@ void S006::initGames() {
 void S006::buttonRef(eng::MenuItem* item) {
     if (isBusy || isDone) return;
     ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    isDone = isCheckWin();
-    if (isDone) sendNextLevel();
+    CodeBoxes::stepDigitAndJudge(*this, arrLabel[item->getTag()]);
 }
 
 bool S006::isCheckWin() {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
@@ -24,16 +23,4 @@ void S012::initGamePlay() {
                                   [this](eng::MenuItem* item) { buttonPlay(item); });
         arrLabel[i] = CodeBoxes::createDigitLabel(this, 120, pos, 3);
     }
-}
-
-void S012::buttonPlay(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    isDone = isCheckWin();
-    if (isDone) sendNextLevel();
-}
-
-bool S012::isCheckWin() {
-    return CodeBoxes::matches(arrLabel, arrAnswer, 4);
 }

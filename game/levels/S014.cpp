@@ -1,6 +1,5 @@
 #include "levels/S014.h"
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
@@ -23,16 +22,4 @@ void S014::initGamePlay() {
         arrLabel[i] = CodeBoxes::createDigitLabel(this, 120, pos, 3);
         arrLabel[i]->setColor(eng::colors::Black);
     }
-}
-
-void S014::buttonPlay(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    isDone = isCheckWin();
-    if (isDone) sendNextLevel();
-}
-
-bool S014::isCheckWin() {
-    return CodeBoxes::matches(arrLabel, arrAnswer, 4);
 }

@@ -2,20 +2,12 @@
 // of legs).
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/FourDigitLock.h"
 
-class S014 : public FrameOf<S014, LevelShell> {
+class S014 : public FrameOf<S014, FourDigitLock> {
 public:
     const char* className() const override { return "S014"; }
 
-    int arrAnswer[4] = {};
-    eng::Label* arrLabel[4] = {};
-    eng::MenuItem* arrItems[4] = {};
-
-    void buttonPlay(eng::MenuItem* item);
-    bool isCheckWin();
-
 protected:
-    void initPuzzle() override { initGamePlay(); }
-    void initGamePlay();
+    void initGamePlay() override;
 };

@@ -28,9 +28,8 @@ void S022::initGamePlay() {
     ControlData::createButton(menu, "img/paper.png", eng::Vec2(900, 1460), 0,
                               [this](eng::MenuItem* item) { buttonPaper(item); });
 
-    spritePaper = NotePaper::create(this);
-    ControlData::createSprite(spritePaper, "22/22_tips.png", eng::Vec2(500, 360), 4);
-    NotePaper::fold(spritePaper, 0.8f);
+    spritePaper =
+        NotePaper::createWithPicture(this, "22/22_tips.png", eng::Vec2(500, 360), 4, 0.8f);
 }
 
 void S022::buttonPlay(eng::MenuItem* item) {
@@ -38,9 +37,7 @@ void S022::buttonPlay(eng::MenuItem* item) {
     // With the note open, a box tap only closes it, silently.
     if (NotePaper::hideIfShown(spritePaper)) return;
     ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    isDone = isCheckWin();
-    if (isDone) sendNextLevel();
+    CodeBoxes::stepDigitAndJudge(*this, arrLabel[item->getTag()]);
 }
 
 void S022::buttonPaper(eng::MenuItem* /*item*/) {

@@ -27,9 +27,8 @@ void S029::initGamePlay() {
     ControlData::createButton(menu, "img/paper.png", eng::Vec2(900, 1460), 0,
                               [this](eng::MenuItem* item) { buttonPaper(item); });
 
-    spritePaper = NotePaper::create(this);
-    ControlData::createSprite(spritePaper, "29/29_tips.png", eng::Vec2(500, 368), 3);
-    NotePaper::fold(spritePaper, 0.8f);
+    spritePaper =
+        NotePaper::createWithPicture(this, "29/29_tips.png", eng::Vec2(500, 368), 3, 0.8f);
 }
 
 void S029::buttonPlay(eng::MenuItem* item) {
@@ -38,9 +37,7 @@ void S029::buttonPlay(eng::MenuItem* item) {
     // closes the note.
     ControlAudio::runSoundButtonNumber();
     if (NotePaper::hideIfShown(spritePaper)) return;
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    isDone = isCheckWin();
-    if (isDone) sendNextLevel();
+    CodeBoxes::stepDigitAndJudge(*this, arrLabel[item->getTag()]);
 }
 
 void S029::buttonPaper(eng::MenuItem* /*item*/) {

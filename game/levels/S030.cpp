@@ -24,9 +24,8 @@ void S030::initGames() {
     ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
                               [this](eng::MenuItem* item) { buttonPaper(item); });
 
-    spritePaper = NotePaper::create(this);
-    ControlData::createSprite(spritePaper, "30/30_tips2.png", eng::Vec2(500, 386), 3);
-    NotePaper::fold(spritePaper, 1.0f);
+    spritePaper =
+        NotePaper::createWithPicture(this, "30/30_tips2.png", eng::Vec2(500, 386), 3, 1.0f);
 }
 
 void S030::buttonRef(eng::MenuItem* item) {
@@ -34,9 +33,7 @@ void S030::buttonRef(eng::MenuItem* item) {
     // Here the tap that closes the note also counts.
     NotePaper::hideIfShown(spritePaper);
     ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    isDone = isCheckWin();
-    if (isDone) sendNextLevel();
+    CodeBoxes::stepDigitAndJudge(*this, arrLabel[item->getTag()]);
 }
 
 void S030::buttonPaper(eng::MenuItem* /*item*/) {

@@ -33,9 +33,7 @@ void S031::initGamePlay() {
 void S031::buttonPlay(eng::MenuItem* item) {
     if (isBusy || isDone) return;
     ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    isDone = isCheckWin();
-    if (isDone) sendNextLevel();
+    CodeBoxes::stepDigitAndJudge(*this, arrLabel[item->getTag()]);
 }
 
 bool S031::isCheckWin() {

@@ -22,4 +22,13 @@ public:
     // Whether the boxes' tags read `code`, box by box from the first,
     // stopping at the first mismatch.
     static bool matches(eng::Label* const* boxes, const int* code, int count);
+
+    // The end of a tap on a digit box: the digit steps on, and the level
+    // is won once its isCheckWin says the boxes read the code.
+    template <class Level>
+    static void stepDigitAndJudge(Level& level, eng::Label* box) {
+        stepDigit(box);
+        level.isDone = level.isCheckWin();
+        if (level.isDone) level.sendNextLevel();
+    }
 };

@@ -13,6 +13,14 @@ void NotePaper::fold(eng::Sprite* paper, float scale) {
     paper->setVisible(false);
 }
 
+eng::Sprite* NotePaper::createWithPicture(eng::Node* parent, const std::string& picture,
+                                          eng::Vec2 pos, int z, float scale) {
+    eng::Sprite* paper = create(parent);
+    ControlData::createSprite(paper, picture, pos, z);
+    fold(paper, scale);
+    return paper;
+}
+
 bool NotePaper::hideIfShown(eng::Sprite* paper) {
     if (!paper->isVisible()) return false;
     paper->setVisible(false);
