@@ -1,6 +1,5 @@
 #include "levels/S009.h"
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
@@ -36,26 +35,6 @@ void S009::initGames() {
         line->setColor(eng::Color3{71, 68, 60});
     }
     NotePaper::fold(spritePaper, 0.8f);
-}
-
-void S009::buttonGames(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    // With the note open, a box tap only closes it.
-    if (NotePaper::hideIfShown(spritePaper)) return;
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
-    isGameWin();
-}
-
-void S009::buttonPaper(eng::MenuItem* /*item*/) {
-    if (isBusy || isDone) return;
-    NotePaper::toggle(spritePaper);
-}
-
-void S009::isGameWin() {
-    if (!CodeBoxes::matches(arrLabel, arrAnswer, 3)) return;
-    isDone = true;
-    sendNextLevel();
 }
 
 void S009::onKeyReleased(eng::KeyCode key) {

@@ -1,6 +1,5 @@
 #include "levels/S013.h"
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
 #include "frame/Widgets.h"
@@ -34,26 +33,6 @@ void S013::initGames() {
     formula->setString("H2O");
     formula->setColor(eng::Color3{71, 68, 60});
     NotePaper::fold(spritePaper, 0.8f);
-}
-
-void S013::buttonGames(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    // With the note open, a box tap only closes it.
-    if (NotePaper::hideIfShown(spritePaper)) return;
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
-    isGameWin();
-}
-
-void S013::buttonPaper(eng::MenuItem* /*item*/) {
-    if (isBusy || isDone) return;
-    NotePaper::toggle(spritePaper);
-}
-
-void S013::isGameWin() {
-    if (!CodeBoxes::matches(arrLabel, arrAnswer, 5)) return;
-    isDone = true;
-    sendNextLevel();
 }
 
 // The back key leaves this level for the home screen.

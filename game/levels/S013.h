@@ -2,23 +2,14 @@
 // chemical formula. Its back key leaves for the home screen.
 #pragma once
 
-#include "levels/shared/NotePaper.h"
+#include "levels/shared/LetterLock.h"
 
-class S013 : public FrameOf<S013, NotePaperLevel> {
+class S013 : public FrameOf<S013, NoteLetterLock<5>> {
 public:
     const char* className() const override { return "S013"; }
-
-    eng::Label* arrLabel[5] = {};
-    int arrAnswer[5] = {};
-    eng::Sprite* spritePaper = nullptr;
-
-    void buttonGames(eng::MenuItem* item);
-    void buttonPaper(eng::MenuItem* item);
-    void isGameWin();
 
 protected:
     void initPuzzle() override { initGames(); }
     void initGames();
-    eng::Sprite* notePaper() const override { return spritePaper; }
     void onKeyReleased(eng::KeyCode key) override;
 };

@@ -1,6 +1,5 @@
 #include "levels/S015.h"
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
@@ -28,17 +27,4 @@ void S015::initGames() {
                                   [this](eng::MenuItem* item) { buttonGames(item); });
         arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, arrPoint[i], 3);
     }
-}
-
-void S015::buttonGames(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
-    isGameWin();
-}
-
-void S015::isGameWin() {
-    if (!CodeBoxes::matches(arrLabel, arrAnswer, numLetter)) return;
-    isDone = true;
-    sendNextLevel();
 }

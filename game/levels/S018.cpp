@@ -1,6 +1,5 @@
 #include "levels/S018.h"
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
@@ -24,17 +23,4 @@ void S018::initGames() {
                                   [this](eng::MenuItem* item) { buttonGames(item); });
         arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, pos, 3);
     }
-}
-
-void S018::buttonGames(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepLetter(arrLabel[item->getTag()]);
-    isGameWin();
-}
-
-void S018::isGameWin() {
-    if (!CodeBoxes::matches(arrLabel, arrAnswer, 6)) return;
-    isDone = true;
-    sendNextLevel();
 }
