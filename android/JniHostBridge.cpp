@@ -1,7 +1,8 @@
 #include "JniHostBridge.h"
 
 #include <atomic>
-#include <cstring>
+
+#include "core/HostRequest.h"
 
 namespace {
 
@@ -51,12 +52,18 @@ void JniHostBridge::call(const char* name, const char* sig, int arg) {
         env->DeleteLocalRef(cls);
         return;
     }
-    if (!std::strcmp(sig, "(Z)V"))
-        env->CallStaticVoidMethod(cls, method, static_cast<jboolean>(arg ? JNI_TRUE : JNI_FALSE));
-    else if (!std::strcmp(sig, "(I)V"))
-        env->CallStaticVoidMethod(cls, method, static_cast<jint>(arg));
-    else
-        env->CallStaticVoidMethod(cls, method);
+    switch (hostrequest::argOf(sig)) {
+        case hostrequest::Arg::Bool:
+            env->CallStaticVoidMethod(cls, method,
+                                      static_cast<jboolean>(arg ? JNI_TRUE : JNI_FALSE));
+            break;
+        case hostrequest::Arg::Int:
+            env->CallStaticVoidMethod(cls, method, static_cast<jint>(arg));
+            break;
+        case hostrequest::Arg::None:
+            env->CallStaticVoidMethod(cls, method);
+            break;
+    }
     clearException(env);
     env->DeleteLocalRef(cls);
 }

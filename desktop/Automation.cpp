@@ -11,6 +11,7 @@
 #include "AutomationScript.h"
 #include "StateDump.h"
 #include "app/AppDelegate.h"
+#include "core/HostRequest.h"
 #include "core/TradeHelper.h"
 #include "eng/Desktop.h"
 #include "eng/Engine.h"
@@ -29,13 +30,7 @@ namespace {
 class RecordingBridge : public HostBridge {
 public:
     void call(const char* name, const char* sig, int arg) override {
-        std::string line = name;
-        std::string s = sig;
-        if (s == "(Z)V")
-            line += arg ? " true" : " false";
-        else if (s == "(I)V")
-            line += " " + std::to_string(arg);
-        requests.push_back(std::move(line));
+        requests.push_back(hostrequest::describe(name, sig, arg));
     }
     std::vector<std::string> requests;
 };

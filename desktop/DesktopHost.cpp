@@ -2,15 +2,11 @@
 
 #include <cstring>
 
+#include "core/HostRequest.h"
 #include "eng/Engine.h"
 
 void DesktopHost::call(const char* name, const char* sig, int arg) {
-    if (!std::strcmp(sig, "(Z)V"))
-        eng::log("host: %s %s", name, arg ? "true" : "false");
-    else if (!std::strcmp(sig, "(I)V"))
-        eng::log("host: %s %d", name, arg);
-    else
-        eng::log("host: %s", name);
+    eng::log("host: %s", hostrequest::describe(name, sig, arg).c_str());
 
     double due = eng::Director::getInstance()->now() + kAnswerDelay;
     if (!std::strcmp(name, "showRewardsVideos"))

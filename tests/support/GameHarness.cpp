@@ -8,6 +8,7 @@
 
 #include "app/AppDelegate.h"
 #include "core/ControlData.h"
+#include "core/HostRequest.h"
 #include "core/TradeHelper.h"
 
 #ifndef BRAINVALE_ASSET_DIR
@@ -19,13 +20,7 @@ namespace fs = std::filesystem;
 struct GameHarness::Recorder : HostBridge {
     std::vector<std::string> requests;
     void call(const char* name, const char* sig, int arg) override {
-        std::string line = name;
-        std::string s = sig;
-        if (s == "(Z)V")
-            line += arg ? " true" : " false";
-        else if (s == "(I)V")
-            line += " " + std::to_string(arg);
-        requests.push_back(std::move(line));
+        requests.push_back(hostrequest::describe(name, sig, arg));
     }
 };
 
