@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "core/ControlData.h"
 #include "support/GameHarness.h"
+#include "support/Steps.h"
 
 namespace {
 
@@ -53,11 +52,9 @@ TEST(CoreRouter, EveryLevelNumberHasItsScene) {
     h.launch();
     ControlData::varLevel = 31;
     for (int n = 1; n <= 31; ++n) {
-        char name[8];
-        std::snprintf(name, sizeof name, "S0%02d", n);
         ControlData::sendLevel(n);
         h.frames(1);
-        EXPECT_EQ(h.sceneName(), name);
+        EXPECT_EQ(h.sceneName(), steps::levelName(n));
         ASSERT_NE(h.frame(), nullptr);
         EXPECT_EQ(h.frame()->getPosition(), AppDelegate::screenOffset);
     }

@@ -1,6 +1,5 @@
 // The digit locks: levels 3, 6, 12, 14, 22, 29, 30 and 31, played by tapping
 // their boxes.
-#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +10,8 @@
 namespace {
 
 using codes::Points;
+using steps::levelName;
+using steps::row;
 
 struct Lock {
     int level;
@@ -20,12 +21,6 @@ struct Lock {
     bool clickOnWin;     // the winning tap also clicks (all but level 3)
     Points others = {};  // the level's other buttons (the paper button)
 };
-
-Points row(float x0, float dx, float y, int n) {
-    Points p;
-    for (int i = 0; i < n; ++i) p.push_back({x0 + dx * i, y});
-    return p;
-}
 
 Points grid3x3() {
     Points p;
@@ -46,12 +41,6 @@ const std::vector<Lock> kLocks = {
 
 void PrintTo(const Lock& c, std::ostream* os) {
     *os << "level " << c.level;
-}
-
-std::string levelName(int level) {
-    char name[8];
-    std::snprintf(name, sizeof name, "S%03d", level);
-    return name;
 }
 
 int tapsTo(int from, int to) {

@@ -1,5 +1,4 @@
 // The letter boxes: levels 9, 13, 15 and 18, and the note paper of 9 and 13.
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,6 +9,8 @@
 namespace {
 
 using codes::Points;
+using steps::levelName;
+using steps::row;
 
 struct Word {
     int level;
@@ -17,12 +18,6 @@ struct Word {
     std::string answer;
     std::optional<eng::Vec2> paperButton;
 };
-
-Points row(float x0, float dx, float y, int n) {
-    Points p;
-    for (int i = 0; i < n; ++i) p.push_back({x0 + dx * i, y});
-    return p;
-}
 
 const std::vector<Word> kWords = {
     {9, row(300, 240, 960, 3), "ONE", eng::Vec2{700, 1460}},
@@ -44,12 +39,6 @@ const std::vector<Word> kWords = {
 
 void PrintTo(const Word& c, std::ostream* os) {
     *os << "level " << c.level;
-}
-
-std::string levelName(int level) {
-    char name[8];
-    std::snprintf(name, sizeof name, "S%03d", level);
-    return name;
 }
 
 std::vector<std::string> letters(const std::string& word) {

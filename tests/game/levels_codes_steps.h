@@ -11,6 +11,7 @@
 #include "frame/LayerHeader.h"
 #include "frame/LevelShell.h"
 #include "support/GameHarness.h"
+#include "support/Steps.h"
 
 namespace codes {
 
@@ -19,23 +20,17 @@ using Points = std::vector<eng::Vec2>;
 // A spot on the level that no button covers.
 inline constexpr eng::Vec2 kEmptySpot{540, 300};
 
-inline int effects(GameHarness& g, const std::string& asset) {
-    const auto& r = g.audio().requests();
-    return static_cast<int>(std::count(r.begin(), r.end(), "effect raw/" + asset + ".mp3"));
-}
+using steps::clicks;
+using steps::effects;
+using steps::passes;
+
 inline int anyEffects(GameHarness& g) {
     const auto& r = g.audio().requests();
     return static_cast<int>(std::count_if(
         r.begin(), r.end(), [](const std::string& l) { return l.rfind("effect ", 0) == 0; }));
 }
-inline int clicks(GameHarness& g) {
-    return effects(g, "button_number");
-}
 inline int buttonClicks(GameHarness& g) {
     return effects(g, "button_click");
-}
-inline int passes(GameHarness& g) {
-    return effects(g, "pass");
 }
 
 inline void tap(GameHarness& g, eng::Vec2 p, int times = 1) {

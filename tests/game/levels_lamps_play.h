@@ -8,16 +8,14 @@
 
 #include "frame/LevelShell.h"
 #include "support/GameHarness.h"
+#include "support/Steps.h"
 
 namespace lampsplay {
 
 inline constexpr const char* kPass = "effect raw/pass.mp3";
 inline constexpr const char* kNumber = "effect raw/button_number.mp3";
 
-inline int countAudio(GameHarness& h, const std::string& line) {
-    const auto& r = h.audio().requests();
-    return static_cast<int>(std::count(r.begin(), r.end(), line));
-}
+using steps::countAudio;
 
 inline void tap(GameHarness& h, eng::Vec2 p) {
     h.tap(p.x, p.y);

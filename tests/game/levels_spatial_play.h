@@ -9,19 +9,13 @@
 
 #include "frame/LevelShell.h"
 #include "support/GameHarness.h"
+#include "support/Steps.h"
 
 namespace spatial_play {
 
-inline int effects(GameHarness& h, const std::string& asset) {
-    const auto& r = h.audio().requests();
-    return static_cast<int>(std::count(r.begin(), r.end(), "effect raw/" + asset + ".mp3"));
-}
-inline int clicks(GameHarness& h) {
-    return effects(h, "button_number");
-}
-inline int passes(GameHarness& h) {
-    return effects(h, "pass");
-}
+using steps::clicks;
+using steps::effects;
+using steps::passes;
 
 inline void tap(GameHarness& h, eng::Vec2 p) {
     h.tap(p.x, p.y);

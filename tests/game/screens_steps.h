@@ -12,6 +12,7 @@
 #include "frame/LevelShell.h"
 #include "screens/SceneShop.h"
 #include "support/GameHarness.h"
+#include "support/Steps.h"
 
 namespace screens {
 
@@ -42,15 +43,8 @@ inline void tapAndSettle(GameHarness& h, eng::Vec2 p) {
     h.wait(0.7);
 }
 
-inline int countRequests(GameHarness& h, const std::string& line) {
-    const auto& r = h.hostRequests();
-    return static_cast<int>(std::count(r.begin(), r.end(), line));
-}
-
-inline int countAudio(GameHarness& h, const std::string& line) {
-    const auto& r = h.audio().requests();
-    return static_cast<int>(std::count(r.begin(), r.end(), line));
-}
+using steps::countAudio;
+using steps::countRequests;
 
 inline bool stored(const std::string& key) {
     return eng::Settings::getInstance()->all().count(key) != 0;
@@ -59,12 +53,7 @@ inline bool stored(const std::string& key) {
 // Runs frames until the running screen is `name` and has been built (its
 // tick is scheduled by the build).
 inline void waitBuilt(GameHarness& h, const std::string& name) {
-    for (int i = 0; i < 200; ++i) {
-        SceneFrame* f = h.frame();
-        if (f && h.sceneName() == name && f->isScheduled("update")) return;
-        h.frames(1);
-    }
-    FAIL() << name << " not built; running: " << h.sceneName();
+    if (!h.waitUntilBuilt(name)) FAIL() << name << " not built; running: " << h.sceneName();
 }
 
 // Wins the level that is running. The levels' own puzzles are not needed

@@ -10,6 +10,7 @@
 #include "core/ControlData.h"
 #include "core/HostRequest.h"
 #include "core/TradeHelper.h"
+#include "support/Steps.h"
 
 #ifndef BRAINVALE_ASSET_DIR
 #define BRAINVALE_ASSET_DIR ""
@@ -100,15 +101,19 @@ void GameHarness::restart() {
 void GameHarness::launchAtLevel(int n) {
     launch();
     ControlData::sendLevel(n);
-    char name[8];
-    std::snprintf(name, sizeof name, "S0%02d", n < 1 ? 1 : (n > 31 ? 31 : n));
+    const std::string name = steps::levelName(n < 1 ? 1 : (n > 31 ? 31 : n));
     // The replacement lands next frame, the build half a second later.
+    if (!waitUntilBuilt(name)) throw std::runtime_error("level scene not built: " + name);
+}
+
+bool GameHarness::waitUntilBuilt(const std::string& name) {
     for (int i = 0; i < 200; ++i) {
-        frames(1);
         SceneFrame* f = frame();
-        if (f && sceneName() == name && f->isScheduled("update")) return;
+        if (f && sceneName() == name && f->isScheduled("update")) return true;
+        frames(1);
     }
-    throw std::runtime_error(std::string("level scene not built: ") + name);
+    SceneFrame* f = frame();
+    return f && sceneName() == name && f->isScheduled("update");
 }
 
 void GameHarness::wait(double seconds) {

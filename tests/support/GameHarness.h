@@ -30,6 +30,9 @@ public:
     void launch();
     // Launch and go straight to level n through the router, built.
     void launchAtLevel(int n);
+    // Runs frames until the running scene is `name` and built (its tick is
+    // scheduled by the build); false after 200 frames without.
+    bool waitUntilBuilt(const std::string& name);
     // The process killed and started again on the same data directory:
     // only what was flushed survives; the clock goes on.
     void restart();
