@@ -10,7 +10,6 @@ public:
     int arrAnswer[3] = {};
     eng::Label* arrLabel[3] = {};
     eng::MenuItem* arrItems[3] = {};
-    eng::Sprite* spritePaper = nullptr;
 
     void buttonPlay(eng::MenuItem* item);
     void buttonPaper(eng::MenuItem* item);
@@ -19,5 +18,4 @@ public:
 protected:
     void initPuzzle() override { initGamePlay(); }
     void initGamePlay();
-    eng::Sprite* notePaper() const override { return spritePaper; }
 };

@@ -12,7 +12,6 @@ public:
     int arrAnswer[9] = {};
     eng::Label* arrLabel[9] = {};
     eng::MenuItem* arrItems[9] = {};
-    eng::Sprite* spritePaper = nullptr;
 
     void buttonPlay(eng::MenuItem* item);
     void buttonPaper(eng::MenuItem* item);
@@ -21,5 +20,4 @@ public:
 protected:
     void initPuzzle() override { initGamePlay(); }
     void initGamePlay();
-    eng::Sprite* notePaper() const override { return spritePaper; }
 };

@@ -9,7 +9,6 @@ public:
     const char* className() const override { return "S030"; }
 
     eng::Label* arrLabel[4] = {};
-    eng::Sprite* spritePaper = nullptr;
 
     void buttonRef(eng::MenuItem* item);
     void buttonPaper(eng::MenuItem* item);
@@ -18,5 +17,4 @@ public:
 protected:
     void initPuzzle() override { initGames(); }
     void initGames();
-    eng::Sprite* notePaper() const override { return spritePaper; }
 };

@@ -1,7 +1,7 @@
 // Pieces that are picked, dragged and exchanged on the spatial levels
-// (17, 19 to 21, 24 to 28): touch points in the level's own space, hit tests, numbered image names,
-// and picture exchanges in which a sprite stays in its place and its tag says which picture it
-// shows (17, 19, 25).
+// (17, 19 to 21, 24 to 28): touch points in the level's own space, hit
+// tests, numbered image names, and picture exchanges in which a sprite stays
+// in its place and its tag says which picture it shows (17, 19, 25).
 #pragma once
 
 #include <functional>
