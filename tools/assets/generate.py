@@ -4,6 +4,9 @@
     tools/assets/generate.py [--out assets] [--sheet build/contact_sheet.png]
                              [--only PREFIX] [--no-sounds]
 
+The contact sheet (every picture with its name and size, on one PNG) goes
+into the build folder for review.
+
 Deterministic and offline. Needs Debian's python3-cairo, python3-pil,
 fonts-comfortaa, sox and lame.
 """
@@ -63,7 +66,8 @@ def contact_sheet(items, path):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "assets"))
-    ap.add_argument("--sheet", default="")
+    ap.add_argument("--sheet", default=os.path.join(HERE, "..", "..", "build", "contact_sheet.png"),
+                    help="where the contact sheet of every picture goes ('' for none)")
     ap.add_argument("--only", default="")
     ap.add_argument("--no-sounds", action="store_true")
     args = ap.parse_args()
