@@ -13,7 +13,13 @@ add_executable(brainvale_monkey ${REL_DIR}/monkey.cpp)
 target_link_libraries(brainvale_monkey PRIVATE brainvale_reliability_support)
 
 # Fixed seeds, fresh and from a saved game, on a tall and a wide screen as
-# well as the canvas size: 200,000 events in all.
+# well as the canvas size: 200,000 events in all under the sanitizers, where
+# the monkey's long run counts; the plain build plays a shorter round of each.
+if(BRAINVALE_SANITIZE)
+  set(MONKEY_EVENTS 50000)
+else()
+  set(MONKEY_EVENTS 5000)
+endif()
 foreach(run "1;fresh;1080x1920" "2;fresh;1080x2400" "3;save;1080x1920" "4;save;1536x2048")
   list(GET run 0 seed)
   list(GET run 1 start)
@@ -23,7 +29,7 @@ foreach(run "1;fresh;1080x1920" "2;fresh;1080x2400" "3;save;1080x1920" "4;save;1
     set(extra --from-save)
   endif()
   add_test(NAME monkey.seed${seed}.${start}
-    COMMAND brainvale_monkey --events 50000 --seed ${seed} --screen ${screen} ${extra})
+    COMMAND brainvale_monkey --events ${MONKEY_EVENTS} --seed ${seed} --screen ${screen} ${extra})
   set_tests_properties(monkey.seed${seed}.${start} PROPERTIES TIMEOUT 900 LABELS reliability)
 endforeach()
 
