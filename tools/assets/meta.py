@@ -418,6 +418,19 @@ def menu_bg():
         c.ctx.line_to(720, 1200)
         c.ctx.close_path()
         c.fill(col)
+    # Floating shapes of the puzzles between the title and the play button
+    # (the picture is drawn at scale 2: these are half their size on screen).
+    for (x, y, r, col) in [(150, 500, 22, GREEN), (560, 480, 18, ORANGE), (450, 665, 15, BLUE)]:
+        c.ball(x, y, r, col, border=darker(col, 0.3), bw=2)
+    for (x, y, txt, col, sz) in [(245, 640, "7", BROWN, 52), (590, 610, "A", RED, 46),
+                                 (360, 520, "?", DARK, 58)]:
+        c.panel(x - sz * 0.45, y - sz * 0.55, sz * 0.9, sz * 1.1, sz * 0.18, WHITE, CREAM,
+                border=TAN, bw=2)
+        c.text(txt, x, y, sz * 0.7, col)
+    c.star(130, 650, 18)
+    c.fill(YELLOW)
+    c.star(505, 560, 14)
+    c.fill(YELLOW)
     for (x, y, s) in [(120, 160, 1.0), (520, 240, 0.8), (330, 90, 0.6)]:
         for dx, dy, r in [(0, 0, 40), (40, 10, 32), (-40, 12, 30), (10, 22, 34)]:
             c.circle_path(x + dx * s, y + dy * s, r * s)
