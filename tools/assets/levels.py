@@ -1,6 +1,7 @@
 """Pictures of the 31 levels. Sizes follow the layouts: buttons a little
 smaller than the spacing of their grid, pictures sized to the free area."""
 
+import functools
 import math
 
 from draw import (BLUE, BROWN, CREAM, DARK, GREEN, GREY, HONEY, LEAF, ORANGE, PURPLE, RED, SAND,
@@ -210,6 +211,7 @@ PICTURES["7/7_tips.png"] = lambda: pattern_card(240, 190, 4, 3, {2, 4, 5, 6, 7, 
 
 # --- level 8: one 664 x 664 picture cut into sixteen tiles ----------------
 
+@functools.lru_cache(maxsize=None)
 def l8_picture():
     c = Canvas(664, 664)
     diagonal_sky(c, 664, 664)
@@ -250,18 +252,20 @@ def l8_picture():
     return c.image()
 
 
+def cut_part(img, x, y, size, outline):
+    """One square part of a picture, with a thin outline so the parts read
+    as tiles; `outline` builds the outline's path on the part's canvas."""
+    c = Canvas(size, size)
+    c.paste(img.crop((x, y, x + size, y + size)))
+    outline(c)
+    c.stroke(DARK, 3, alpha=0.6)
+    return c
+
+
 def l8_tile(n):
-    def draw():
-        img = l8_picture()
-        col, row_from_bottom = n % 4, n // 4
-        x, y = col * 166, (3 - row_from_bottom) * 166
-        t = img.crop((x, y, x + 166, y + 166))
-        c = Canvas(166, 166)
-        c.paste(t)
-        c.rounded(1.5, 1.5, 163, 163, 10)
-        c.stroke(DARK, 3, alpha=0.6)
-        return c
-    return draw
+    # Tile n belongs on cell n: column n mod 4, row n div 4 from the bottom.
+    return lambda: cut_part(l8_picture(), (n % 4) * 166, (3 - n // 4) * 166, 166,
+                            lambda c: c.rounded(1.5, 1.5, 163, 163, 10))
 
 
 for _n in range(16):
@@ -642,6 +646,7 @@ PICTURES["17/17_bg.png"] = lambda: slot(154, 196)
 
 # --- level 19: one 960 x 480 picture in eighteen parts -----------------------
 
+@functools.lru_cache(maxsize=None)
 def l19_picture():
     c = Canvas(960, 480)
     diagonal_sky(c, 960, 480)
@@ -693,15 +698,9 @@ def l19_picture():
 
 
 def l19_part(n):
-    def draw():
-        img = l19_picture()
-        x, y = (n % 6) * 160, (n // 6) * 160
-        c = Canvas(160, 160)
-        c.paste(img.crop((x, y, x + 160, y + 160)))
-        c.ctx.rectangle(1, 1, 158, 158)
-        c.stroke(DARK, 2, alpha=0.5)
-        return c
-    return draw
+    # Part n belongs at place n, in reading order from the top left.
+    return lambda: cut_part(l19_picture(), (n % 6) * 160, (n // 6) * 160, 160,
+                            lambda c: c.ctx.rectangle(1.5, 1.5, 157, 157))
 
 
 for _n in range(18):
