@@ -12,16 +12,9 @@ namespace bench {
 namespace {
 
 SDL_Rect pixelRect(const eng::Affine& m, const eng::Rect& world) {
-    const eng::Vec2 p[4] = {m.apply(world.origin), m.apply({world.getMaxX(), world.getMinY()}),
-                            m.apply({world.getMaxX(), world.getMaxY()}),
-                            m.apply({world.getMinX(), world.getMaxY()})};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const eng::Vec2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    const eng::Rect box = m.applyRect(world);
+    const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(),
+                maxY = box.getMaxY();
     int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
     int x1 = static_cast<int>(std::lround(maxX)), y1 = static_cast<int>(std::lround(maxY));
     return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
@@ -104,13 +97,9 @@ void PlainSdlLoop::quad(const Op& op) {
     const eng::Affine& m = op.toPixels;
     const eng::Vec2 p[4] = {m.apply({0, 0}), m.apply({op.w, 0}), m.apply({op.w, op.h}),
                             m.apply({0, op.h})};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const eng::Vec2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    const eng::Rect box = m.applyRect(eng::Rect(0, 0, op.w, op.h));
+    const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(),
+                maxY = box.getMaxY();
     if (maxX <= 0 || maxY <= 0 || minX >= outW_ || minY >= outH_) return;
     if (maxX - minX <= 0 || maxY - minY <= 0) return;
     const SDL_Color c = op.color;

@@ -122,34 +122,34 @@ EventDispatcher::~EventDispatcher() {
     delete impl_;
 }
 
+namespace {
+// Registers a listener on its owner and gives it its id.
+ListenerId registerListener(EventDispatcher::Impl& impl, Node* owner, std::unique_ptr<Listener> l) {
+    l->id = impl.nextId++;
+    l->owner = owner;
+    ++detail::internalOf(owner).listeners;
+    ++impl.live;
+    ListenerId id = l->id;
+    impl.all.push_back(std::move(l));
+    detail::graphChanged();
+    return id;
+}
+}  // namespace
+
 ListenerId EventDispatcher::addTouchListener(Node* owner, TouchHandlers handlers) {
     if (!owner) return 0;
     auto l = std::make_unique<Listener>();
-    l->id = impl_->nextId++;
-    l->owner = owner;
     l->isTouch = true;
     l->touch = std::move(handlers);
-    ++detail::internalOf(owner).listeners;
-    ++impl_->live;
-    ListenerId id = l->id;
-    impl_->all.push_back(std::move(l));
-    detail::graphChanged();
-    return id;
+    return registerListener(*impl_, owner, std::move(l));
 }
 
 ListenerId EventDispatcher::addKeyListener(Node* owner, std::function<void(KeyCode)> released) {
     if (!owner) return 0;
     auto l = std::make_unique<Listener>();
-    l->id = impl_->nextId++;
-    l->owner = owner;
     l->isTouch = false;
     l->key = std::move(released);
-    ++detail::internalOf(owner).listeners;
-    ++impl_->live;
-    ListenerId id = l->id;
-    impl_->all.push_back(std::move(l));
-    detail::graphChanged();
-    return id;
+    return registerListener(*impl_, owner, std::move(l));
 }
 
 void EventDispatcher::removeListener(ListenerId id) {

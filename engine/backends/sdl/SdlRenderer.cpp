@@ -84,13 +84,9 @@ SDL_Texture* SdlRenderer::textureFor(TextureData& data) {
 
 void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float w, float h, SDL_Color c) {
     const Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vec2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    const Rect box = m.applyRect(Rect(0, 0, w, h));
+    const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(),
+                maxY = box.getMaxY();
     if (maxX <= 0 || maxY <= 0 || minX >= outW_ || minY >= outH_) return;  // off screen
     if (maxX - minX <= 0 || maxY - minY <= 0) return;
 
@@ -164,16 +160,9 @@ void SdlRenderer::fillRect(const Affine& toWorld, Size size, Color4 color, uint8
 
 void SdlRenderer::pushClip(const Rect& world) {
     const Affine& m = worldToPixels_;
-    const Vec2 p[4] = {m.apply(world.origin), m.apply({world.getMaxX(), world.getMinY()}),
-                       m.apply({world.getMaxX(), world.getMaxY()}),
-                       m.apply({world.getMinX(), world.getMaxY()})};
-    float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
-    for (const Vec2& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
+    const Rect box = m.applyRect(world);
+    const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(),
+                maxY = box.getMaxY();
     int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
     int x1 = static_cast<int>(std::lround(maxX)), y1 = static_cast<int>(std::lround(maxY));
     if (!clips_.empty()) {
