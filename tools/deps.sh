@@ -4,13 +4,24 @@
 
 BRAINVALE_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev
     libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev googletest libbenchmark-dev
-    nlohmann-json3-dev default-jdk-headless clang python3)
+    nlohmann-json3-dev default-jdk-headless clang clang-format python3)
+
+# True when the build finds a whole JDK without Debian's default one: the
+# JDK home is JAVA_HOME or, when that is unset, where javac really lives,
+# and it must hold javac, jni.h and libjvm.so (as the CMake files look).
+brainvale_have_jdk() {
+    local home=${JAVA_HOME:-} javac
+    if [ -z "$home" ]; then
+        javac=$(command -v javac) || return 1
+        home=$(dirname "$(dirname "$(readlink -f "$javac")")")
+    fi
+    [ -x "$home/bin/javac" ] && [ -f "$home/include/jni.h" ] && [ -f "$home/lib/server/libjvm.so" ]
+}
 
 brainvale_missing_packages() {
     local p
     for p in "${BRAINVALE_PACKAGES[@]}"; do
-        # Any installed JDK will do, not only Debian's default one.
-        if [ "$p" = default-jdk-headless ] && command -v javac >/dev/null 2>&1; then continue; fi
+        if [ "$p" = default-jdk-headless ] && brainvale_have_jdk; then continue; fi
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             printf '%s ' "$p"
         fi

@@ -57,7 +57,7 @@ protected:
     ~LayerHeader() override;
 
 private:
-    void closeDialog();                    // the dialog close step
+    void closeDialog();                                // the dialog close step
     bool openDialog(uint8_t alpha, const char* name);  // false when refused
     void gridTap(eng::Button* cell, eng::Button::TouchPhase phase);
     void giftFrameStep();

@@ -1,6 +1,7 @@
 # The JNI test: a real JVM, the Java stand-in of the host activity, and the
-# game linked with the Android library's code.
-if(TARGET brainvale_jni AND TARGET brainvale_java_stub AND JAVA_JVM_LIBRARY)
+# game linked with the Android library's code. Without a JDK the configure
+# step stops unless BRAINVALE_ANDROID is OFF, so these never drop out unseen.
+if(BRAINVALE_ANDROID)
   add_executable(jni_tests ${CMAKE_CURRENT_LIST_DIR}/jni_bridge.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
   target_include_directories(jni_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
@@ -14,5 +15,5 @@ if(TARGET brainvale_jni AND TARGET brainvale_java_stub AND JAVA_JVM_LIBRARY)
     BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}"
     BRAINVALE_JAVA_CLASSES="${BRAINVALE_JAVA_CLASSES}")
   add_dependencies(jni_tests brainvale_java_stub)
-  gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 120)
+  gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS jni)
 endif()

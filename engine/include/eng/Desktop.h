@@ -12,7 +12,7 @@ namespace eng {
 
 struct DesktopOptions {
     std::string title = "Brainvale";
-    int width = 540;   // window size in pixels; portrait
+    int width = 540;  // window size in pixels; portrait
     int height = 960;
     std::string assetRoot;
     std::string dataDir;  // empty: the user's data directory (XDG)

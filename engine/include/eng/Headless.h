@@ -13,9 +13,9 @@
 namespace eng {
 
 struct HeadlessOptions {
-    Size frameSize{1080, 1920};  // pixels
-    std::string assetRoot;       // empty: keep the current root
-    std::string dataDir;         // where the settings file lives; required
+    Size frameSize{1080, 1920};       // pixels
+    std::string assetRoot;            // empty: keep the current root
+    std::string dataDir;              // where the settings file lives; required
     double startTime = 1767225600.0;  // virtual wall clock at start (2026-01-01)
 };
 
