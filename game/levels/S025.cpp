@@ -40,7 +40,8 @@ bool S025::onTouchBegan(eng::Touch& t) {
     if (varSelect == -1) {
         varSelect = hit;
         spriteSelect->setVisible(true);
-        spriteSelect->setPosition(arrSprite[hit]->getPosition());
+        // The cell itself: its number may still be gliding in from a swap.
+        spriteSelect->setPosition(getPosCell(hit));
     } else if (varSelect != hit) {
         swapTowMove(varSelect, hit);
         varSelect = -1;

@@ -1,6 +1,7 @@
 #include "levels/S026.h"
 
 #include <cstdlib>
+#include <vector>
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
@@ -86,10 +87,20 @@ void S026::buttonGames(eng::MenuItem* item) {
 }
 
 void S026::showImg(int i) {
-    spriteShow->setTexture(face(arrValue[i]));
-    spriteShow->setPosition(getPosCard(i));
-    spriteShow->runAction(eng::Sequence::create(
-        {eng::FadeIn::create(0.2f), eng::DelayTime::create(0.6f), eng::FadeOut::create(0.2f)}));
+    // A miss while the last one still flashes gets a flash of its own, so
+    // that neither is cut short or moved; the extra one goes when it is over.
+    eng::Sprite* flash = spriteShow;
+    const bool extra = spriteShow->getNumberOfRunningActions() > 0;
+    if (extra) {
+        ControlData::createSprite(this, &flash, face(arrValue[i]), getPosCard(i), 3);
+        flash->setOpacity(0);
+    }
+    flash->setTexture(face(arrValue[i]));
+    flash->setPosition(getPosCard(i));
+    std::vector<eng::FiniteTimeAction*> steps = {
+        eng::FadeIn::create(0.2f), eng::DelayTime::create(0.6f), eng::FadeOut::create(0.2f)};
+    if (extra) steps.push_back(eng::CallFunc::create([flash] { flash->removeFromParent(); }));
+    flash->runAction(eng::Sequence::create(steps));
 }
 
 void S026::getHintsItem() {

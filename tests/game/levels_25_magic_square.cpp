@@ -83,8 +83,12 @@ TEST_F(Level25Test, AnyTwoCellsExchangeAndTheNumbersGlideAcross) {
     EXPECT_GT(level->arrSprite[0]->getPosition().distance(S025::getPosCell(0)), 200);
     // A tap on number 1 while it glides to cell 8 chooses cell 8, and a swap
     // that catches it gliding still leaves every sprite in its own cell.
-    tap(h, level->arrSprite[8]->getPosition());
+    const eng::Vec2 gliding = level->arrSprite[8]->getPosition();
+    ASSERT_GT(gliding.distance(S025::getPosCell(8)), 200);
+    tap(h, gliding);
     EXPECT_EQ(level->varSelect, 8);
+    // The marker shows the chosen cell, not where its number is on the way.
+    EXPECT_EQ(level->spriteSelect->getPosition(), S025::getPosCell(8));
     tap(h, S025::getPosCell(2));  // off both paths
     h.wait(0.3);
     EXPECT_EQ(shown(*level), (Grid{9, 2, 1, 4, 5, 6, 7, 8, 3}));

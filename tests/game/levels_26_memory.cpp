@@ -1,4 +1,7 @@
 // Level 26: memory pairs that must all be found without a miss.
+#include <algorithm>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "frame/LayerHeader.h"
@@ -42,6 +45,21 @@ protected:
         ASSERT_EQ(std::string(level->header->openDialogName()), "none");
     }
     bool open(int card) const { return level->arrImg[card]->isVisible(); }
+    // How strongly a flash shows card i's picture at its place (0: not at all).
+    int flashOn(int card) const {
+        const std::string face = "26/26_" + std::to_string(level->arrValue[card]) + ".png";
+        int shown = 0;
+        for (eng::Node* n : h.findAll("Sprite")) {
+            auto* s = static_cast<eng::Sprite*>(n);
+            if (std::find(std::begin(level->arrImg), std::end(level->arrImg), s) !=
+                std::end(level->arrImg))
+                continue;
+            if (s->isVisible() && s->getImagePath() == face &&
+                s->getPosition() == S026::getPosCard(card))
+                shown = std::max(shown, static_cast<int>(s->getOpacity()));
+        }
+        return shown;
+    }
     int openCount() const {
         int n = 0;
         for (int i = 0; i < 28; ++i) n += open(i);
@@ -92,6 +110,24 @@ TEST_F(Level26Test, AMissOnTheLastCardClosesEveryOpenCardAndOnlyFlashesTheWrongO
     EXPECT_EQ(level->arrValue[wrong], missed);
     for (int p = 0; p < 14; ++p) openPair(p);
     EXPECT_TRUE(won(h));
+}
+
+TEST_F(Level26Test, TwoMissesWithinASecondEachFlashTheirOwnCardForTheWholeSecond) {
+    const int firstMiss = cardsOf(1)[0], secondMiss = cardsOf(3)[0];
+    tapCard(cardsOf(0)[0]);
+    tapCard(firstMiss);  // miss; each tap takes two frames
+    tapCard(cardsOf(2)[0]);
+    tapCard(secondMiss);  // miss, 0.1 s after the first
+    h.wait(0.4);          // 0.55 s after the first miss
+    EXPECT_EQ(flashOn(firstMiss), 255);
+    EXPECT_EQ(flashOn(secondMiss), 255);
+    h.wait(0.35);  // the first flash fades out; the second is held
+    EXPECT_LT(flashOn(firstMiss), 255);
+    EXPECT_EQ(flashOn(secondMiss), 255);
+    h.wait(0.3);  // both over
+    EXPECT_EQ(flashOn(firstMiss), 0);
+    EXPECT_EQ(flashOn(secondMiss), 0);
+    EXPECT_EQ(openCount(), 0);
 }
 
 TEST_F(Level26Test, TappingAnOpenCardOnlyClicks) {
