@@ -200,6 +200,9 @@ void LayerHeader::buttonHeader(eng::MenuItem* item) {
             initLayerPause();
             break;
         case 25:
+            // A won level goes on to its complete screen; the shop would
+            // route past it and lose the bonus.
+            if (isGameOver) break;
             isBusy = true;
             eng::Director::getInstance()->replaceScene(SceneShop::createScene());
             break;

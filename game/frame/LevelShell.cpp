@@ -9,6 +9,7 @@ void LevelShell::initStartXX() {
     isBusy = true;
     isDone = false;
     header = LayerHeader::create(this);
+    guardDialogs();
     initPuzzle();
     // The previous scene's images go once this one's are loaded.
     purgeUnusedTextures();
@@ -31,6 +32,21 @@ bool LevelShell::onTouchBegan(eng::Touch& /*t*/) {
     // itself is played through menu buttons, so the touch is not claimed.
     touchReachesPuzzle();
     return false;
+}
+
+// The listener belongs to the header, which lies above every node of the
+// level: it is asked after the buttons of the open dialog and of the bar,
+// and before the level's own buttons and touch handlers.
+void LevelShell::guardDialogs() {
+    eng::TouchHandlers guard;
+    guard.swallow = true;
+    guard.began = [this](eng::Touch&) {
+        if (!header->isDialogOpen) return false;
+        // Closes the dialog as a touch on the level does, and goes no further.
+        touchReachesPuzzle();
+        return true;
+    };
+    eng::Director::getInstance()->getEventDispatcher()->addTouchListener(header, std::move(guard));
 }
 
 bool LevelShell::touchReachesPuzzle() {

@@ -33,4 +33,10 @@ protected:
     // level or its header is busy; otherwise the touch closes an open dialog
     // and goes on to the puzzle.
     bool touchReachesPuzzle();
+
+private:
+    // While a dialog of the header is open, a touch that none of its buttons
+    // takes only closes it: it reaches neither the level's buttons nor its
+    // touch handlers.
+    void guardDialogs();
 };

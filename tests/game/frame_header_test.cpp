@@ -2,6 +2,7 @@
 // purchase, free coins and the gift box.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,12 @@
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
 #include "frame/LevelShell.h"
+#include "levels/S005.h"
+#include "levels/S021.h"
+#include "levels/S025.h"
 #include "levels/S026.h"
+#include "levels/S031.h"
+#include "levels/shared/LampGrid.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -166,6 +172,96 @@ TEST(HeaderDialogs, TapOnTheLevelClosesAnyDialog) {
         EXPECT_STREQ(header->openDialogName(), "none");
         EXPECT_EQ(header->layerDialog, nullptr);
         EXPECT_TRUE(h.findAll("ScrollView").empty());
+    }
+}
+
+// While a header dialog is open, a touch away from its buttons closes it
+// and nothing else: no key, lamp, card or piece under it plays, whether the
+// level is played through menu buttons or through touch handlers of its own.
+TEST(HeaderDialogs, ATouchUnderAnOpenDialogOnlyClosesIt) {
+    struct Case {
+        int level;
+        const char* dialog;
+        std::vector<eng::Vec2> touch;  // down, moves, up: over a playing piece
+        // The piece's state, read before and after the touch.
+        std::function<std::string(GameHarness&)> state;
+    };
+    auto shell = [](GameHarness& h) { return h.layer<LevelShell>(); };
+    const Case cases[] = {
+        {5,
+         "pause",
+         {{540, 600}},  // the answer lamp, between resume and sound
+         [](GameHarness& h) { return std::to_string(lamps::isOn(h.layer<S005>()->arrBall[1])); }},
+        {31,
+         "pause",
+         {{180, 800}},  // the first digit box
+         [](GameHarness& h) { return h.layer<S031>()->arrLabel[0]->getString(); }},
+        {26,
+         "hint",
+         {S026::getPosCard(8)},  // a card beside the hint text
+         [](GameHarness& h) {
+             std::string open;
+             for (eng::Sprite* face : h.layer<S026>()->arrImg)
+                 open += face->isVisible() ? '1' : '0';
+             return open + " " + std::to_string(h.layer<S026>()->varSelect);
+         }},
+        {25,
+         "freecoins",
+         {S025::getPosCell(0)},  // a cell: it would be chosen
+         [](GameHarness& h) { return std::to_string(h.layer<S025>()->varSelect); }},
+        {21,
+         "gift",
+         {{540, 400}, {540, 700}, {540, 1000}},  // a drag over the pieces
+         [](GameHarness& h) {
+             std::string at;
+             for (eng::Sprite* piece : h.layer<S021>()->arrSprite) {
+                 eng::Vec2 p = piece->getPosition();
+                 at += std::to_string(p.x) + "," + std::to_string(p.y) + " ";
+             }
+             return at;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        GameHarness h;
+        h.launchAtLevel(c.level);
+        LayerHeader* header = headerOf(h);
+        const std::string dialog = c.dialog;
+        if (dialog == "pause") tap(h, kPause);
+        if (dialog == "hint") {
+            ControlData::setIsHints(c.level);
+            tap(h, kHint);
+        }
+        if (dialog == "freecoins") tap(h, kFreeCoins);
+        if (dialog == "gift") {
+            h.host().setWallClock(ControlData::mTimeAds + 14400.5);
+            stepGiftTimer(h, header);
+            tap(h, kGift);
+        }
+        ASSERT_STREQ(header->openDialogName(), c.dialog);
+        const std::string before = c.state(h);
+        const int jewels = ControlData::varJewel;
+        h.audio().clear();
+
+        const std::vector<eng::Vec2>& t = c.touch;
+        h.down(0, t.front().x, t.front().y);
+        for (std::size_t i = 1; i + 1 < t.size(); ++i) h.move(0, t[i].x, t[i].y);
+        h.up(0, t.back().x, t.back().y);
+        h.wait(0.3);
+
+        EXPECT_STREQ(header->openDialogName(), "none");
+        EXPECT_EQ(c.state(h), before);
+        EXPECT_TRUE(h.audio().requests().empty());
+        EXPECT_FALSE(shell(h)->isBusy);
+        EXPECT_EQ(ControlData::varLevelPlay, c.level);
+        EXPECT_EQ(ControlData::varJewel, jewels);
+
+        // The dialog gone, the same touch plays the level.
+        h.down(0, t.front().x, t.front().y);
+        for (std::size_t i = 1; i + 1 < t.size(); ++i) h.move(0, t[i].x, t[i].y);
+        h.up(0, t.back().x, t.back().y);
+        h.wait(0.3);
+        EXPECT_NE(c.state(h), before);
     }
 }
 

@@ -129,22 +129,27 @@ TEST(LevelShell, WinLocksTheLevelAndShowsTheCompleteScreenOneSecondLater) {
     EXPECT_EQ(ControlData::varLevel, 4);  // the win itself unlocks nothing
 }
 
-TEST(LevelShell, AfterAWinPauseOnlyClicksAndAddCoinsStillOpensTheShop) {
+// The shop would route back to the next level, skipping the complete
+// screen and its bonus: once won, the bar's buttons only click.
+TEST(LevelShell, AfterAWinPauseAndAddCoinsOnlyClickAndTheCompleteScreenPaysItsBonus) {
     GameHarness h;
-    h.launchAtLevel(3);
+    h.launchAtLevel(5);
     auto* level = h.layer<LevelShell>();
     ASSERT_NE(level, nullptr);
-    level->sendNextLevel();  // as the level's win test does
+    const int coins = ControlData::varJewel;
+    h.tap(540, 600);  // the answer lamp
+    ASSERT_TRUE(level->isBusy);
     h.audio().clear();
 
     h.tap(100, 1820);  // pause
-    EXPECT_STREQ(level->header->openDialogName(), "none");
-    EXPECT_EQ(h.audio().requests(), std::vector<std::string>{"effect raw/button_click.mp3"});
-
     h.tap(740, 1820);  // add coins
-    h.frames(1);
-    EXPECT_EQ(h.sceneName(), "SceneShop");
-    // Leaving the level cancelled the win's delayed switch.
-    h.wait(1.5);
-    EXPECT_EQ(h.sceneName(), "SceneShop");
+    EXPECT_STREQ(level->header->openDialogName(), "none");
+    EXPECT_EQ(h.audio().requests(), std::vector<std::string>(2, "effect raw/button_click.mp3"));
+    h.wait(0.2);
+    EXPECT_EQ(h.sceneName(), "S005");
+
+    ASSERT_TRUE(h.waitUntilBuilt("SceneEnd"));
+    h.wait(2.0);  // the box opens
+    EXPECT_EQ(ControlData::varJewel, coins + 10);
+    EXPECT_EQ(ControlData::varLevelPlay, 6);
 }

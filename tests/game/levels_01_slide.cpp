@@ -126,17 +126,23 @@ TEST_F(Level01Test, ASecondFingerIsIgnoredWhileDragging) {
     EXPECT_FLOAT_EQ(knobX(), 450);
 }
 
-// A touch on the level closes the header's open dialog and goes on to the
-// knob: the same touch can drag it.
-TEST_F(Level01Test, ATouchOnTheKnobClosesAnOpenDialogAndStillDragsIt) {
+// A touch on the knob while a header dialog is open only closes the
+// dialog; the knob stays. The next touch drags it.
+TEST_F(Level01Test, ATouchOnTheKnobUnderAnOpenDialogOnlyClosesItAndTheNextDragsIt) {
     h.tap(980, 1820);  // the header's hint button
     ASSERT_NE(level->header->layerDialog, nullptr);
     h.down(1, kKnobX, kBarY);
     EXPECT_EQ(level->header->layerDialog, nullptr);
     EXPECT_FALSE(level->header->isDialogOpen);
-    EXPECT_EQ(level->varTouchId, 1);
+    EXPECT_EQ(level->varTouchId, -1);
     h.move(1, 600, kBarY);
     h.up(1, 600, kBarY);
+    EXPECT_FLOAT_EQ(knobX(), kKnobX);
+
+    h.down(2, kKnobX, kBarY);
+    EXPECT_EQ(level->varTouchId, 2);
+    h.move(2, 600, kBarY);
+    h.up(2, 600, kBarY);
     EXPECT_FLOAT_EQ(knobX(), 600);
 }
 

@@ -142,14 +142,16 @@ TEST_P(LetterNote, TouchOnTheLevelClosesTheNote) {
     EXPECT_EQ(codes::textAt(g, GetParam().boxes[0]), "A");
 }
 
-// The level's own touch begin also closes the header's open dialog, and the
-// note with it.
-TEST_P(LetterNote, TouchOnTheLevelClosesTheHeaderDialogAndTheNote) {
+// A touch on the level while a header dialog is open only closes the
+// dialog; the note goes with the next touch.
+TEST_P(LetterNote, TouchOnTheLevelClosesTheHeaderDialogThenTheNote) {
     openNote();
     codes::tap(g, {100, 1820});  // the header's pause button
     ASSERT_EQ(codes::dialog(g), "pause");
     codes::tap(g, codes::kEmptySpot);
     EXPECT_EQ(codes::dialog(g), "none");
+    EXPECT_TRUE(codes::noteShown(g));
+    codes::tap(g, codes::kEmptySpot);
     EXPECT_FALSE(codes::noteShown(g));
     EXPECT_EQ(g.sceneName(), levelName(GetParam().level));
 }

@@ -24,8 +24,9 @@ public:
     static void toggle(eng::Sprite* paper);
 };
 
-// A level with a note paper: a touch on the level closes the header's
-// dialog, then the note. Menu taps do not reach it.
+// A level with a note paper: a touch on the level closes the note (while a
+// header dialog is open, the touch only closes the dialog). Menu taps do
+// not reach it.
 class NotePaperLevel : public LevelShell {
 protected:
     virtual eng::Sprite* notePaper() const = 0;
