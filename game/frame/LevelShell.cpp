@@ -1,5 +1,7 @@
 #include "frame/LevelShell.h"
 
+#include <algorithm>
+
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
@@ -60,6 +62,9 @@ void LevelShell::sendNextLevel() {
     isBusy = true;
     if (header) header->setGameover();
     ControlData::varLevelPlay += 1;
+    // Stored now, not when the next level is entered: an app killed on the
+    // complete screen keeps the level it unlocked (after 31 there is none).
+    ControlData::saveLevel(std::min(ControlData::varLevelPlay, 31));
     // An action on the level itself, so leaving the level first cancels it.
     runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
                                          eng::Director::getInstance()->replaceScene(

@@ -13,7 +13,8 @@ public:
     LayerHeader* header = nullptr;  // owned by the scene graph
 
     // The win sequence: pass sound, level and header locked, varLevelPlay
-    // advanced, and one second later the level complete screen.
+    // advanced and the next level unlocked (stored), and one second later
+    // the level complete screen.
     void sendNextLevel();
 
 protected:

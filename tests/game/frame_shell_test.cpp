@@ -126,7 +126,29 @@ TEST(LevelShell, WinLocksTheLevelAndShowsTheCompleteScreenOneSecondLater) {
     h.wait(0.4);
     EXPECT_EQ(h.sceneName(), "SceneEnd");
     EXPECT_EQ(countOf(h.audio().requests(), "effect raw/pass.mp3"), 1);
-    EXPECT_EQ(ControlData::varLevel, 4);  // the win itself unlocks nothing
+    EXPECT_EQ(ControlData::varLevel, 5);  // unlocked by the win itself
+}
+
+// The app killed on the level complete screen, after its bonus: the next
+// level is still unlocked when it starts again.
+TEST(LevelShell, AWinStoresTheUnlockOfTheNextLevelAtOnce) {
+    GameHarness h;
+    h.launchAtLevel(1);
+    h.down(1, 260, 800);  // the slide-to-unlock knob
+    h.move(1, 600, 800);
+    h.up(1, 830, 800);
+    ASSERT_TRUE(h.layer<LevelShell>()->isBusy);
+    EXPECT_EQ(ControlData::varLevel, 2);
+    ASSERT_TRUE(h.waitUntilBuilt("SceneEnd"));
+    h.wait(2.0);  // the box opens and pays
+    ASSERT_EQ(ControlData::varJewel, 11);
+
+    h.restart();
+    EXPECT_EQ(ControlData::varLevel, 2);
+    EXPECT_EQ(ControlData::varJewel, 11);
+    h.wait(0.6);
+    h.tap(540, 620);  // play
+    EXPECT_TRUE(h.waitUntilBuilt("S002"));
 }
 
 // The shop would route back to the next level, skipping the complete

@@ -212,9 +212,9 @@ TEST(HomeRestartTest, PlayStartsTheHighestUnlockedLevelNotTheLastPlayed) {
 TEST(HomeRestartTest, BannerIsHiddenOnlyWhileLevelFiveIsLocked) {
     SceneShop::isSceneMenu = true;
     GameHarness h;
-    h.launchAtLevel(4);
+    h.launchAtLevel(3);
     const int base = countRequests(h, "showAdmob false");
-    completeLevel(h);  // varLevel 4: the complete screen hides it
+    completeLevel(h);  // unlocks level 4: the complete screen hides it
     EXPECT_EQ(countRequests(h, "showAdmob false"), base + 1);
     tapAndSettle(h, kEndHome);
     ASSERT_EQ(h.sceneName(), "SceneHome");
@@ -222,15 +222,12 @@ TEST(HomeRestartTest, BannerIsHiddenOnlyWhileLevelFiveIsLocked) {
 
     tapAndSettle(h, kHomePlay);
     ASSERT_EQ(h.sceneName(), "S004");
-    completeLevel(h);
-    EXPECT_EQ(countRequests(h, "showAdmob false"), base + 3);
-    tapAndSettle(h, kEndNext);  // unlocks level 5
-    ASSERT_EQ(h.sceneName(), "S005");
+    completeLevel(h);  // unlocks level 5: from now on the banner is left alone
     ASSERT_EQ(ControlData::varLevel, 5);
-    completeLevel(h);
+    EXPECT_EQ(countRequests(h, "showAdmob false"), base + 2);
     tapAndSettle(h, kEndHome);
     ASSERT_EQ(h.sceneName(), "SceneHome");
-    EXPECT_EQ(countRequests(h, "showAdmob false"), base + 3);
+    EXPECT_EQ(countRequests(h, "showAdmob false"), base + 2);
 }
 
 }  // namespace
