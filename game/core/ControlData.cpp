@@ -80,8 +80,14 @@ void ControlData::loadDataForGames() {
     varLevel = store().getIntegerForKey("vzq", 1);
     varJewel = store().getIntegerForKey("vzw", 1);
     getAudio();
-    // Not written back: until the first gift, every start restarts the countdown.
-    mTimeAds = store().getDoubleForKey("vzy", eng::Director::getInstance()->now());
+    // The first start is stored as the first gift's start: a player who only
+    // plays in short sessions still gets it four hours later.
+    const double now = eng::Director::getInstance()->now();
+    if (!store().all().count("vzy")) {
+        store().setDoubleForKey("vzy", now);
+        store().flush();
+    }
+    mTimeAds = store().getDoubleForKey("vzy", now);
     varLevelPlay = 1;
 }
 
@@ -124,10 +130,10 @@ bool ControlData::getBonusLevel(int level) {
     return store().getBoolForKey(levelKey("vzt", level), true);
 }
 
-void ControlData::setTimeAds() {
+void ControlData::setTimeAds(bool flush) {
     mTimeAds = eng::Director::getInstance()->now();
     store().setDoubleForKey("vzy", mTimeAds);
-    store().flush();
+    if (flush) store().flush();
 }
 
 void ControlData::setCoinsAds(int coins) {

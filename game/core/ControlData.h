@@ -31,7 +31,8 @@ public:
     static bool getIsHints(int level);
     static void setBonusLevel(int level);
     static bool getBonusLevel(int level);
-    static void setTimeAds();
+    // Without the flush when a flush of the caller follows (a gift claim).
+    static void setTimeAds(bool flush = true);
     static void setCoinsAds(int coins);
     static int getCoinsAds();
     static void setIsRate(bool rated);

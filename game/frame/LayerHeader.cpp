@@ -321,7 +321,7 @@ void LayerHeader::buttonMusic(eng::MenuItem* /*item*/) {
 }
 
 void LayerHeader::buttonSound(eng::MenuItem* /*item*/) {
-    ControlAudio::isSound = !ControlAudio::isSound;
+    widgets::switchSound();
     // Heard only when sound has just been switched on.
     ControlAudio::runSoundButton();
     loadSoundImg();
@@ -495,12 +495,14 @@ void LayerHeader::initLayerGift() {
     makeTitle(layerDialog, "Get Free Coins");
     widgets::addMenu(layerDialog, 0);
 
+    // The claim time, the balance and the next amount reach the disk in one
+    // flush: a kill never restarts the timer unpaid nor pays the same twice.
     const int amount = ControlData::getCoinsAds();
-    ControlData::setTimeAds();
+    ControlData::setTimeAds(false);
     isGiftReady = false;  // the frame step stops the animation
     ControlData::varJewel += amount;
-    ControlData::saveJewel();
     ControlData::setCoinsAds(amount + 1 + static_cast<int>(lrand48() % 2));
+    ControlData::saveJewel();
     ControlData::isJewelUpdate = true;
 
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);

@@ -46,8 +46,15 @@ void showSoundIcon(eng::Sprite* icon) {
 
 void switchMusic(void (*startMusic)()) {
     ControlAudio::isMusic = !ControlAudio::isMusic;
+    // Stored at once: the app may be quit before the home screen is built.
+    ControlData::saveAudio();
     ControlAudio::stopBackGround();
     startMusic();
+}
+
+void switchSound() {
+    ControlAudio::isSound = !ControlAudio::isSound;
+    ControlData::saveAudio();
 }
 
 std::string coinsText() {

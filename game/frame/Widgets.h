@@ -29,8 +29,11 @@ eng::ColorLayer* addDimLayer(eng::Node* parent, uint8_t alpha, int z);
 // nothing when the icon is not shown.
 void showMusicIcon(eng::Sprite* icon);
 void showSoundIcon(eng::Sprite* icon);
-// Flips the music switch and starts the music of the place it is flipped in.
+// Flips the music switch, stores both switches and starts the music of the
+// place it is flipped in.
 void switchMusic(void (*startMusic)());
+// Flips the sound switch and stores both switches.
+void switchSound();
 
 // The player's coins as a coin label shows them.
 std::string coinsText();

@@ -104,14 +104,14 @@ void SceneHome::loadIconSound() {
     widgets::showSoundIcon(spriteSound);
 }
 
-// No click on either switch; stored only when the home screen is next built.
+// No click on either switch; both are stored at once.
 void SceneHome::buttonMusic(eng::MenuItem* /*item*/) {
     widgets::switchMusic(ControlAudio::runMusicMenu);
     loadIconMusic();
 }
 
 void SceneHome::buttonSound(eng::MenuItem* /*item*/) {
-    ControlAudio::isSound = !ControlAudio::isSound;
+    widgets::switchSound();
     loadIconSound();
 }
 

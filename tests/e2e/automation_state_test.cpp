@@ -42,7 +42,7 @@ TEST(AutomationState, TopLevelKeysAreExactlyTheListedOnesInOrder) {
     EXPECT_EQ(j["isDone"], false);
     EXPECT_EQ(j["host"], Json::array({"showAdmob false"}));
     EXPECT_EQ(j["audio"], Json::array({"music raw/music.mp3"}));
-    EXPECT_EQ(j["settings"], Json::parse(R"({"vze": true, "vzi": true})"));
+    EXPECT_EQ(j["settings"], Json::parse(R"({"vze": true, "vzi": true, "vzy": 1767225600.0})"));
     EXPECT_EQ(j["nodes"]["kind"], "Scene");
     EXPECT_EQ(j["nodes"]["children"][0]["class"], "SceneHome");
 }

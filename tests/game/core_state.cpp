@@ -58,7 +58,7 @@ TEST(CoreState, ValuesBeforeStartUp) {
         EXPECT_EQ(ControlData::arrAlphabet[i], std::string(1, static_cast<char>('A' + i)));
 }
 
-TEST(CoreState, FirstStartTakesTheDefaultsAndWritesNothing) {
+TEST(CoreState, FirstStartTakesTheDefaultsAndStoresOnlyTheGiftStart) {
     GameHarness::Options opts;
     opts.startTime = 1767225600.5;
     GameHarness h(opts);
@@ -73,12 +73,14 @@ TEST(CoreState, FirstStartTakesTheDefaultsAndWritesNothing) {
     EXPECT_FALSE(ControlData::getIsRate());
     EXPECT_FALSE(ControlData::getIsHints(1));
     EXPECT_TRUE(ControlData::getBonusLevel(1));
-    EXPECT_TRUE(eng::Settings::getInstance()->all().empty());
+    const auto& stored = eng::Settings::getInstance()->all();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_DOUBLE_EQ(stored.at("vzy").d, 1767225600.5);
 
-    // Until a gift is granted, each start restarts the gift countdown.
+    // The first gift counts from the first start, not from each start.
     h.wait(10);
     h.restart();
-    EXPECT_NEAR(ControlData::mTimeAds, 1767225610.5, 1e-3);
+    EXPECT_DOUBLE_EQ(ControlData::mTimeAds, 1767225600.5);
 }
 
 TEST(CoreState, EveryKeyStoredUnderItsNameAndTypeAndLoadedAgain) {

@@ -467,3 +467,62 @@ TEST(HeaderGift, PaysFortyThenOneOrTwoMore) {
     EXPECT_TRUE(grewByOne);
     EXPECT_TRUE(grewByTwo);
 }
+
+// A player who plays in short sessions still gets the first gift four
+// hours of wall-clock time after the first start.
+TEST(HeaderGift, TheFirstGiftIsDueFourHoursAfterTheFirstStartAcrossLaunches) {
+    GameHarness h;
+    h.launchAtLevel(1);
+    const double firstStart = ControlData::mTimeAds;
+    auto session = [&h](double sinceFirst, double firstStart) {
+        h.host().setWallClock(firstStart + sinceFirst);
+        h.restart();
+        ControlData::sendLevel(1);
+        EXPECT_TRUE(h.waitUntilBuilt("S001"));
+        LayerHeader* header = headerOf(h);
+        stepGiftTimer(h, header);
+        return header;
+    };
+    for (int hour : {1, 2, 3}) {
+        SCOPED_TRACE(hour);
+        LayerHeader* header = session(3600.0 * hour + 60, firstStart);
+        EXPECT_EQ(ControlData::mTimeAds, firstStart);
+        EXPECT_FALSE(header->isGiftReady);
+        EXPECT_EQ(header->labelTimeGift->getString().substr(0, 2), std::to_string(3 - hour) + ":");
+    }
+    LayerHeader* header = session(14400.5, firstStart);
+    EXPECT_TRUE(header->isGiftReady);
+    tap(h, kGift);
+    EXPECT_STREQ(header->openDialogName(), "gift");
+    EXPECT_NE(h.findLabel("You receive 40 coins."), nullptr);
+}
+
+// The claim time, the balance and the next gift's amount reach the disk in
+// one flush, so a kill at any moment of a claim leaves either no claim or
+// all of it: never a restarted timer without the coins, never the same
+// amount paid again.
+TEST(HeaderGift, AClaimIsStoredInOneFlushAndSurvivesAKill) {
+    GameHarness h;
+    h.launchAtLevel(1);
+    LayerHeader* header = headerOf(h);
+    h.host().setWallClock(ControlData::mTimeAds + 14400.5);
+    stepGiftTimer(h, header);
+    ASSERT_TRUE(header->isGiftReady);
+
+    eng::Settings& store = *eng::Settings::getInstance();
+    const std::uint64_t flushes = store.flushCount();
+    const int before = ControlData::varJewel;
+    tap(h, kGift);
+    ASSERT_STREQ(header->openDialogName(), "gift");
+    EXPECT_EQ(store.flushCount(), flushes + 1);
+    const int coins = ControlData::varJewel;
+    const double claimed = ControlData::mTimeAds;
+    const int next = ControlData::getCoinsAds();
+    ASSERT_EQ(coins, before + 40);
+    ASSERT_NE(next, 40);
+
+    h.restart();  // killed right after the claim
+    EXPECT_EQ(ControlData::varJewel, coins);
+    EXPECT_EQ(ControlData::mTimeAds, claimed);
+    EXPECT_EQ(ControlData::getCoinsAds(), next);
+}

@@ -146,46 +146,54 @@ TEST_F(HomeTest, SwitchesActAtOnceWithoutClickAndShowTheirState) {
     EXPECT_EQ(home()->spriteSound->getImagePath(), "img/img_btn_aoff.png");
 }
 
-TEST(HomeRestartTest, SwitchesAreStoredOnlyWhenHomeIsBuiltAgain) {
-    SceneShop::isSceneMenu = true;
-    ScopedDataDir dir;
-    ASSERT_FALSE(dir.path().empty());
-    {
+// A switch is stored the moment it changes, on the home panel and in a
+// level's pause menu: the app quit right after keeps it.
+TEST(HomeRestartTest, SwitchesAreStoredWhenTheyChange) {
+    struct Case {
+        const char* where;
+        eng::Vec2 music, sound;  // the switches there
+    };
+    for (const Case& c :
+         {Case{"home", kPanelMusic, kPanelSound}, Case{"pause", {340, 740}, {540, 740}}}) {
+        SCOPED_TRACE(c.where);
+        SceneShop::isSceneMenu = true;
+        ScopedDataDir dir;
+        ASSERT_FALSE(dir.path().empty());
+        {
+            GameHarness h(dir.options());
+            if (std::string(c.where) == "home") {
+                h.launch();
+                h.wait(0.6);
+                tap(h, kHomeSetting);
+            } else {
+                h.launchAtLevel(1);
+                h.back();  // the pause menu
+            }
+            tap(h, c.music);
+            ASSERT_FALSE(ControlAudio::isMusic);
+        }
+        {
+            // Quit at once, home not built again.
+            GameHarness h(dir.options());
+            h.launch();
+            h.wait(0.6);
+            EXPECT_FALSE(ControlAudio::isMusic);
+            EXPECT_TRUE(ControlAudio::isSound);
+            EXPECT_EQ(countAudio(h, "music raw/music.mp3"), 0);
+            if (std::string(c.where) == "home") {
+                tap(h, kHomeSetting);
+            } else {
+                tapAndSettle(h, kHomePlay);
+                h.back();
+            }
+            tap(h, c.sound);
+            tap(h, c.music);
+            ASSERT_FALSE(ControlAudio::isSound);
+        }
         GameHarness h(dir.options());
         h.launch();
-        h.wait(0.6);
-        tap(h, kHomeSetting);
-        tap(h, kPanelMusic);
-        tap(h, kPanelSound);
-        ASSERT_FALSE(ControlAudio::isMusic);
-        // What the store holds is what the home screen's build wrote.
-        EXPECT_TRUE(eng::Settings::getInstance()->getBoolForKey("vze", false));
-        EXPECT_TRUE(eng::Settings::getInstance()->getBoolForKey("vzi", false));
-    }
-    {
-        // Quit without building home again: the switches were not kept.
-        GameHarness h(dir.options());
-        h.launch();
-        h.wait(0.6);
         EXPECT_TRUE(ControlAudio::isMusic);
-        EXPECT_TRUE(ControlAudio::isSound);
-        EXPECT_EQ(countAudio(h, "music raw/music.mp3"), 1);
-
-        tap(h, kHomeSetting);
-        tap(h, kPanelMusic);
-        tap(h, kPanelClose);
-        tapAndSettle(h, kHomeAddCoins);
-        tapAndSettle(h, kShopClose);  // home is built again
-        ASSERT_EQ(h.sceneName(), "SceneHome");
-        EXPECT_FALSE(eng::Settings::getInstance()->getBoolForKey("vze", true));
-    }
-    {
-        GameHarness h(dir.options());
-        h.launch();
-        h.wait(0.6);
-        EXPECT_FALSE(ControlAudio::isMusic);
-        EXPECT_TRUE(ControlAudio::isSound);
-        EXPECT_EQ(countAudio(h, "music raw/music.mp3"), 0);
+        EXPECT_FALSE(ControlAudio::isSound);
     }
 }
 
