@@ -136,17 +136,26 @@ void Director::applyPendingScene() {
     if (old) old->release();
 }
 
-void Director::mainLoop(float dt, Renderer* renderer) {
-    if (!animating_) return;
-    ++frames_;
+void Director::runPosted() {
+    std::vector<std::function<void()>> tasks;
     {
-        std::vector<std::function<void()>> tasks;
-        {
-            std::lock_guard<std::mutex> lock(postedMutex_);
-            if (!posted_.empty()) tasks.swap(posted_);
-        }
-        for (auto& t : tasks) t();
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        if (!posted_.empty()) tasks.swap(posted_);
     }
+    for (auto& t : tasks) t();
+}
+
+void Director::mainLoop(float dt, Renderer* renderer) {
+    if (!animating_) {
+        // What other threads hand over (a purchase answered while the app
+        // is in the background) must not wait for the foreground: an app
+        // killed there would lose it.
+        runPosted();
+        AutoreleasePool::drain();
+        return;
+    }
+    ++frames_;
+    runPosted();
     applyPendingScene();
     scheduler_->update(dt);
     if (renderer) {

@@ -179,8 +179,10 @@ TextureCache::~TextureCache() {
 // --- audio ---------------------------------------------------------------------------
 
 void RecordingAudio::playBackgroundMusic(const std::string& relPath, bool) {
+    if (playing_ && track_ == relPath) return;  // goes on, as in the real player
     log_.push_back("music " + relPath);
     playing_ = true;
+    track_ = relPath;
 }
 
 void RecordingAudio::stopBackgroundMusic(bool) {

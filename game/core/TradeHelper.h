@@ -26,8 +26,9 @@ public:
     static void sendAnalysisData(int level);
     static void showBuyItem(int pack);
 
-    // The host's callbacks; any thread. Their effect is applied on the
-    // engine's main thread at the start of the next frame.
+    // The host's callbacks; any thread. Their effect is applied and stored
+    // on the engine's main thread at the start of the next frame, or in the
+    // next turn of the stopped loop while the app is in the background.
     static void onBuyedItems(int success);
     static void onRewardsAds(int success);
 

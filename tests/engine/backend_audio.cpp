@@ -13,9 +13,9 @@ using namespace backend_test;
 
 namespace {
 
-// Half a second of a 440 Hz tone, 16-bit mono PCM.
-void writeTone(const std::string& path) {
-    const int rate = 22050, n = rate / 2;
+// A 440 Hz tone, 16-bit mono PCM: half a second at 22050 Hz by default.
+void writeTone(const std::string& path, double seconds = 0.5, int rate = 22050) {
+    const int n = static_cast<int>(rate * seconds);
     std::vector<int16_t> samples(n);
     for (int i = 0; i < n; ++i)
         samples[i] = static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate));
@@ -35,6 +35,36 @@ void writeTone(const std::string& path) {
     o.write("data", 4);
     u32(o, n * 2);
     o.write(reinterpret_cast<const char*>(samples.data()), n * 2);
+}
+
+// Asked again for the track it is playing, the player goes on from where
+// it is: put at 20 s of a 40 s track, it is still past there afterwards
+// (started over, it would be at the first moments of the track).
+TEST(SdlAudioPlayer, TheTrackThatIsPlayingGoesOnWhenAskedForAgain) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    Scratch scratch;
+    writeTone(scratch.path("long.wav"), 40, 8000);
+    Assets::setRoot(scratch.dir());
+    SdlAudio audio;
+    audio.playBackgroundMusic("long.wav", true);
+    ASSERT_TRUE(audio.isBackgroundMusicPlaying());
+    Mix_PauseMusic();
+    ASSERT_EQ(Mix_SetMusicPosition(20), 0) << Mix_GetError();
+    audio.playBackgroundMusic("long.wav", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    // The position is read back once some of the track has been mixed.
+    Mix_ResumeMusic();
+    double at = 0;
+    for (int i = 0; i < 2000 && at <= 0; ++i) {
+        SDL_Delay(10);
+        at = Mix_GetMusicPosition(nullptr);
+    }
+    EXPECT_GE(at, 20.0);
+
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic("long.wav", true);  // stopped: starts again
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
 
 TEST(SdlAudioPlayer, PlaysAndStopsAndIsSilentForMissingFiles) {

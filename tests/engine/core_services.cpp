@@ -282,4 +282,19 @@ TEST(RecordingAudio, RecordsEachRequestAsALine) {
                                         "stopMusic", "stopEffects"}));
 }
 
+// As the real player: a request for the track that is playing continues
+// it; another track, or the same one after a stop, starts.
+TEST(RecordingAudio, TheTrackThatIsPlayingGoesOn) {
+    RecordingAudio a;
+    a.playBackgroundMusic("raw/bg.mp3", true);
+    a.playBackgroundMusic("raw/bg.mp3", true);
+    a.playBackgroundMusic("raw/other.mp3", true);
+    a.playBackgroundMusic("raw/other.mp3", true);
+    a.stopBackgroundMusic();
+    a.playBackgroundMusic("raw/other.mp3", true);
+    EXPECT_EQ(a.requests(), (std::vector<std::string>{"music raw/bg.mp3", "music raw/other.mp3",
+                                                      "stopMusic", "music raw/other.mp3"}));
+    EXPECT_TRUE(a.isBackgroundMusicPlaying());
+}
+
 }  // namespace

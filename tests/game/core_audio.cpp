@@ -36,6 +36,7 @@ TEST(CoreAudio, EachSoundPlaysItsAssetOnlyWhenItsSwitchIsOn) {
             for (const Named& n : kSounds) {
                 SCOPED_TRACE(testing::Message()
                              << n.request << " music " << music << " sound " << sound);
+                ControlAudio::stopBackGround();  // a music request then starts the track
                 h.audio().clear();
                 n.play();
                 bool on = isMusic(n) ? music : sound;

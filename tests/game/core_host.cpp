@@ -85,6 +85,35 @@ TEST(CoreHost, CreditSurvivesTheAppBeingKilled) {
     EXPECT_EQ(ControlData::varJewel, 1 + 1175);
 }
 
+// The host answers while the app is in the background, its loop stopped,
+// and the system then kills it: the coins were stored within a frame of
+// the answer, and are there once, after a kill or back in the foreground.
+TEST(CoreHost, ACreditArrivingInTheBackgroundIsStoredAtOnceAndCountsOnce) {
+    for (bool killed : {true, false}) {
+        SCOPED_TRACE(killed ? "killed in the background" : "back in the foreground");
+        GameHarness h;
+        h.launch();
+        h.wait(0.6);
+        TradeHelper::showBuyItem(3);
+        h.background();
+        std::thread host([] {
+            TradeHelper::onBuyedItems(1);
+            TradeHelper::onRewardsAds(1);
+        });
+        host.join();
+        h.frames(1);  // the backend's loop goes on, stopped
+        EXPECT_EQ(storedCoins(), 1 + 2400 + 35);
+        if (killed) {
+            h.restart();
+        } else {
+            h.foreground();
+            h.wait(0.5);
+        }
+        EXPECT_EQ(ControlData::varJewel, 1 + 2400 + 35);
+        EXPECT_EQ(storedCoins(), 1 + 2400 + 35);
+    }
+}
+
 TEST(CoreHost, CallbacksFromManyThreadsWhileTheLoopRuns) {
     GameHarness h;
     h.launch();

@@ -34,6 +34,21 @@ TEST_F(HomeTest, FreshInstallShowsCoinsPlaysMusicHidesBannerAndPlayStartsLevelOn
     EXPECT_FALSE(SceneShop::isSceneMenu);
 }
 
+// The music the home screen started goes on through a level and back home;
+// it is not started over.
+TEST_F(HomeTest, MusicGoesOnThroughALevelAndBackHome) {
+    launchHome();
+    ASSERT_EQ(countAudio(h, "music raw/music.mp3"), 1);
+    tapAndSettle(h, kHomePlay);
+    ASSERT_EQ(h.sceneName(), "S001");
+    h.back();                     // the pause menu
+    tapAndSettle(h, {740, 740});  // its home button
+    ASSERT_EQ(h.sceneName(), "SceneHome");
+    EXPECT_EQ(countAudio(h, "music raw/music.mp3"), 1);
+    EXPECT_EQ(countAudio(h, "stopMusic"), 0);
+    EXPECT_TRUE(h.audio().isBackgroundMusicPlaying());
+}
+
 TEST_F(HomeTest, CoinLabelFollowsTheBalanceOnTheNextTick) {
     launchHome();
     h.video(true);

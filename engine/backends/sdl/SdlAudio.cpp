@@ -38,6 +38,9 @@ void SdlAudio::missing(const std::string& relPath, const char* what) {
 
 void SdlAudio::playBackgroundMusic(const std::string& relPath, bool loop) {
     if (!open_) return;
+    // The track already playing goes on: screens ask for it each time they
+    // are built.
+    if (music_ && musicPath_ == relPath && Mix_PlayingMusic()) return;
     if (!music_ || musicPath_ != relPath) {
         Mix_HaltMusic();
         if (music_) Mix_FreeMusic(music_);

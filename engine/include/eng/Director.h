@@ -68,7 +68,8 @@ public:
     // --- frame loop -------------------------------------------------
     void setAnimationInterval(double seconds) { interval_ = seconds; }
     double getAnimationInterval() const { return interval_; }
-    // Stopped: no frames, no scheduled callbacks, no actions.
+    // Stopped: no frames, no scheduled callbacks, no actions; the tasks
+    // posted to the main thread still run in each call of mainLoop.
     void stopAnimation() { animating_ = false; }
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
@@ -76,7 +77,8 @@ public:
     // replacement (the old scene is released here, outside every handler),
     // step schedules and actions by dt, draw if a renderer is given
     // (beginFrame, drawScene, endFrame), then drain the autorelease pool.
-    // Does nothing while stopped.
+    // While stopped it only runs the posted tasks (and drains the pool):
+    // backends keep calling it, at least every 50 ms, in the background.
     void mainLoop(float dt, Renderer* renderer = nullptr);
     std::uint64_t getFrameCount() const { return frames_; }
 
@@ -98,7 +100,8 @@ public:
     // Wall-clock seconds since the Unix epoch (virtual in headless runs).
     double now() const;
 
-    // Thread-safe: fn runs on the main thread at the start of the next frame.
+    // Thread-safe: fn runs on the main thread at the start of the next frame,
+    // or in the next call of mainLoop while the loop is stopped.
     void postToMainThread(std::function<void()> fn);
 
     // Releases the running scene, the pending one, every listener,
@@ -111,6 +114,7 @@ public:
 private:
     Director();
     void applyPendingScene();
+    void runPosted();
 
     std::unique_ptr<View> view_;
     float contentScale_ = 1.f;

@@ -132,6 +132,8 @@ private:
 class AudioPlayer {
 public:
     virtual ~AudioPlayer() = default;
+    // A request for the track that is playing lets it go on; another track,
+    // or music that was stopped, starts from the beginning.
     virtual void playBackgroundMusic(const std::string& relPath, bool loop) = 0;
     // Stops the music; releaseData false keeps it loaded.
     virtual void stopBackgroundMusic(bool releaseData = false) = 0;
@@ -143,7 +145,8 @@ public:
 };
 
 // Records every request as a line: "music raw/x.mp3", "effect raw/y.mp3",
-// "stopMusic", "stopEffects".
+// "stopMusic", "stopEffects". A request for the track that is playing goes
+// on without a line, as the real player lets it go on.
 class RecordingAudio : public AudioPlayer {
 public:
     void playBackgroundMusic(const std::string& relPath, bool loop) override;
@@ -158,6 +161,7 @@ public:
 private:
     std::vector<std::string> log_;
     bool playing_ = false;
+    std::string track_;
     unsigned nextId_ = 1;
 };
 
