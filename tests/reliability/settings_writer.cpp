@@ -1,13 +1,15 @@
 // Helper of the durability test: loads the settings file, reports what it
 // found on stdout, then changes and flushes it forever, reporting each flush
-// once it returned. The test kills it with SIGKILL at random moments.
+// as it starts and once it returned. The test kills it with SIGKILL at
+// chosen points of its start-up and of its flushes.
 //
 // Generation g stores: "gen" = g, "half" = g / 2.0, "odd" = g is odd, and
 // "k0" .. "k<g % 23>" = g * 3 + i (so the file grows and shrinks). A state
 // that mixes two generations, or misses keys, is torn.
 //
 //   settings_writer FILE
-//   stdout: "loaded none" | "loaded G ok" | "loaded G torn", then "flushed G" ...
+//   stdout: "loaded none" | "loaded G ok" | "loaded G torn", then
+//           "flushing G", "flushed G", "flushing G+1", ...
 #include <unistd.h>
 
 #include <cstdio>
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i <= g % 23; ++i) s.setIntegerForKey(key(i), g * 3 + i);
         s.setDoubleForKey("half", g / 2.0);
         s.setBoolForKey("odd", g % 2 == 1);
+        say("flushing " + std::to_string(g));
         s.flush();
         say("flushed " + std::to_string(g));
     }
