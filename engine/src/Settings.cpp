@@ -1,4 +1,7 @@
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -6,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "eng/Services.h"
 
@@ -69,13 +70,63 @@ bool parseNumber(std::string_view s, T& out) {
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
+// What reading one of the store's files found.
+struct FileRead {
+    enum class Status { Read, Missing, Unreadable } status = Status::Missing;
+    std::string data;  // Read
+    std::string why;   // Unreadable
+};
+
+// Only "no such file" is missing; anything else that keeps the bytes from
+// us (a special file, a size no save has, an I/O error) is unreadable, and
+// such a file must be left alone. Never blocks: a FIFO is refused, not
+// waited on.
+FileRead readFile(const std::string& path) {
+    FileRead r;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) {
+            r.status = FileRead::Status::Unreadable;
+            r.why = std::strerror(errno);
+        }
+        return r;
+    }
+    r.status = FileRead::Status::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        r.why = std::strerror(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        r.why = "not a regular file";
+    } else if (static_cast<std::uint64_t>(st.st_size) > Settings::kMaxFileSize) {
+        r.why = "larger than " + std::to_string(Settings::kMaxFileSize) + " bytes";
+    } else {
+        char buf[16384];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                r.why = std::strerror(errno);
+                break;
+            }
+            if (n == 0) {
+                r.status = FileRead::Status::Read;
+                break;
+            }
+            r.data.append(buf, static_cast<std::size_t>(n));
+            if (r.data.size() > Settings::kMaxFileSize) {  // it grew meanwhile
+                r.why = "larger than " + std::to_string(Settings::kMaxFileSize) + " bytes";
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    if (r.status != FileRead::Status::Read) r.data.clear();
+    return r;
+}
+
+std::string folderOf(const std::string& filePath) {
+    std::string dir = std::filesystem::path(filePath).parent_path().string();
+    return dir.empty() ? "." : dir;
 }
 
 bool writeAll(int fd, const std::string& data) {
@@ -92,13 +143,50 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 void syncDir(const std::string& filePath) {
-    const std::filesystem::path dir = std::filesystem::path(filePath).parent_path();
-    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    int fd = ::open(folderOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
+
+// Writes a new file, never through a link or over an existing file.
+bool writeNew(const std::string& path, const std::string& data) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+// Keeps the bytes of a damaged file beside it, under the first free name
+// (or the one that holds these bytes already). Empty when no copy could be
+// made.
+std::string keepDamaged(const std::string& filePath, const std::string& data) {
+    for (int n = 0; n < 10; ++n) {
+        std::string name = filePath + ".damaged" + (n ? "." + std::to_string(n) : "");
+        if (writeNew(name, data)) {
+            syncDir(filePath);
+            return name;
+        }
+        if (errno != EEXIST) return {};
+        FileRead old = readFile(name);
+        if (old.status == FileRead::Status::Read && old.data == data) return name;
+    }
+    return {};
+}
+
+// The process that holds a lock file, as it wrote itself there.
+std::string holderOf(int fd) {
+    char buf[32] = {};
+    ssize_t n = ::pread(fd, buf, sizeof buf - 1, 0);
+    if (n <= 0) return {};
+    std::string pid(buf, static_cast<std::size_t>(n));
+    while (!pid.empty() && (pid.back() == '\n' || pid.back() == ' ')) pid.pop_back();
+    return pid;
+}
+
 }  // namespace
 
 std::string Settings::serialize(const std::map<std::string, Value>& values) {
@@ -188,34 +276,162 @@ Settings* Settings::getInstance() {
     return s;
 }
 
-void Settings::open(const std::string& filePath) {
+void Settings::release() {
+    // Closing is enough: the lock belongs to the open file, and a forked
+    // child that lets go of its copy must not unlock its parent.
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+    lockPath_.clear();
+}
+
+bool Settings::lock(const std::string& filePath, std::string& why) {
+    const std::string dir = folderOf(filePath);
+    const std::string lockPath = filePath + ".lock";
+    if (lockFd_ >= 0 && lockPath == lockPath_) {
+        // Still ours, unless the folder was emptied and the name reused.
+        struct stat held {};
+        struct stat now {};
+        if (::fstat(lockFd_, &held) == 0 && ::stat(lockPath.c_str(), &now) == 0 &&
+            held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+            return true;
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        why = "the data folder \"" + dir + "\" is not a folder";
+        return false;
+    }
+    int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        why = "cannot use the data folder \"" + dir + "\": " + std::strerror(errno);
+        return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        why = "cannot use the data folder \"" + dir + "\": \"" + lockPath +
+              "\" is not a regular file";
+        return false;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) {
+            std::string pid = holderOf(fd);
+            why = "the data folder \"" + dir + "\" is in use by another copy of the game" +
+                  (pid.empty() ? std::string() : " (process " + pid + ")");
+        } else {
+            why = "cannot lock the data folder \"" + dir + "\": " + std::strerror(errno);
+        }
+        ::close(fd);
+        return false;
+    }
+    release();
+    char pid[32];
+    int n = std::snprintf(pid, sizeof pid, "%ld\n", static_cast<long>(::getpid()));
+    // Only for the message of a second process; failing costs just that.
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid, static_cast<std::size_t>(n), 0) != n) {
+    }
+    lockFd_ = fd;
+    lockPath_ = lockPath;
+    return true;
+}
+
+// Temporary files of writers killed before their rename. Only the holder
+// of the lock writes them, so every one left is stale.
+void Settings::removeStaleTemporaries() const {
+    const std::filesystem::path file(path_);
+    const std::string prefix = file.filename().string() + ".tmp";
+    DIR* d = ::opendir(folderOf(path_).c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        std::string_view name(e->d_name);
+        if (name.substr(0, prefix.size()) != prefix) continue;
+        if (name.size() != prefix.size() && name[prefix.size()] != '-') continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+void Settings::warnOnce(bool& warned, const std::string& line) {
+    if (warned) return;
+    warned = true;
+    log("%s", line.c_str());
+}
+
+bool Settings::open(const std::string& filePath) {
     path_ = filePath;
     values_.clear();
     diskGood_ = false;
+    saving_ = false;
+    keepBackup_ = true;
+    writeWarned_ = backupWarned_ = false;
+    if (filePath.empty()) {
+        release();
+        return true;
+    }
     std::error_code ec;
     auto parent = std::filesystem::path(filePath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    std::string why;
+    if (!lock(filePath, why)) {
+        log("settings: %s; nothing is loaded or saved", why.c_str());
+        return false;
+    }
+    removeStaleTemporaries();
 
-    auto main = readFile(filePath);
-    if (main) {
-        if (auto v = parse(*main)) {
-            values_ = std::move(*v);
-            diskGood_ = true;
-            return;
-        }
+    const char* file = filePath.c_str();
+    FileRead main = readFile(filePath);
+    std::optional<std::map<std::string, Value>> loaded;
+    if (main.status == FileRead::Status::Read) loaded = parse(main.data);
+    if (loaded) {
+        values_ = std::move(*loaded);
+        diskGood_ = saving_ = true;
+        return true;
     }
     const std::string bak = filePath + ".bak";
-    auto backup = readFile(bak);
+    FileRead backup = readFile(bak);
     std::optional<std::map<std::string, Value>> restored;
-    if (backup) restored = parse(*backup);
-    if (restored) {
-        values_ = std::move(*restored);
-        log("settings: \"%s\" %s; using the backup copy", filePath.c_str(),
-            main ? "is damaged" : "is missing");
-    } else if (main) {
-        log("settings: \"%s\" is damaged and there is no good backup; starting from defaults",
-            filePath.c_str());
+    if (backup.status == FileRead::Status::Read) restored = parse(backup.data);
+    // A backup we cannot read is not ours to replace either.
+    keepBackup_ = backup.status != FileRead::Status::Unreadable;
+    if (restored) values_ = std::move(*restored);
+
+    if (main.status == FileRead::Status::Unreadable) {
+        log("settings: cannot read \"%s\" (%s); it is kept as it is, %s, and nothing is saved "
+            "this session",
+            file, main.why.c_str(),
+            restored ? "the backup copy is used" : "the game starts from defaults");
+        return true;
     }
+    if (restored) {
+        log("settings: \"%s\" %s; using the backup copy", file,
+            main.status == FileRead::Status::Read ? "is damaged" : "is missing");
+        saving_ = true;
+        return true;
+    }
+    // Nothing usable: the damaged copy (the file, else its backup) is kept
+    // before a flush can replace it.
+    const FileRead* damaged = main.status == FileRead::Status::Read     ? &main
+                              : backup.status == FileRead::Status::Read ? &backup
+                                                                        : nullptr;
+    if (damaged) {
+        std::string kept = keepDamaged(filePath, damaged->data);
+        const char* which = damaged == &main ? "is damaged" : "is missing and its backup damaged";
+        if (kept.empty()) {
+            log("settings: \"%s\" %s and no copy of it could be kept; starting from defaults, "
+                "nothing is saved this session",
+                file, which);
+            return true;
+        }
+        log("settings: \"%s\" %s and there is no good backup; starting from defaults, the "
+            "damaged copy is kept as \"%s\"",
+            file, which, kept.c_str());
+    } else if (backup.status == FileRead::Status::Unreadable) {
+        log("settings: \"%s\" is missing and its backup cannot be read (%s); starting from "
+            "defaults, the backup is kept as it is",
+            file, backup.why.c_str());
+    }
+    saving_ = true;
+    return true;
 }
 
 namespace {
@@ -291,41 +507,55 @@ void Settings::setDoubleForKey(const std::string& key, double value) {
     values_[key] = v;
 }
 
+void Settings::removeKey(const std::string& key) {
+    values_.erase(key);
+}
+
 void Settings::clear() {
     values_.clear();
 }
 
 void Settings::flush() {
     ++flushes_;
-    if (path_.empty()) return;
+    if (path_.empty() || !saving_) return;
     const std::string data = serialize(values_);
-    const std::string tmp = path_ + ".tmp";
     const std::string bak = path_ + ".bak";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of its own, created new: two writers never share one, and a
+    // link planted in the folder is never followed.
+    std::string tmp = path_ + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        log("settings: cannot write \"%s\": %s", tmp.c_str(), std::strerror(errno));
+        warnOnce(writeWarned_, "settings: cannot write in the folder of \"" + path_ +
+                                   "\": " + std::strerror(errno));
         return;
     }
-    bool ok = writeAll(fd, data) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok) {
-        log("settings: writing \"%s\" failed: %s", tmp.c_str(), std::strerror(errno));
+    int err = 0;
+    if (!writeAll(fd, data) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (err) {
+        warnOnce(writeWarned_, "settings: writing \"" + tmp + "\" failed: " + std::strerror(err));
         ::unlink(tmp.c_str());
         return;
     }
     // The file being replaced is the last good state: keep it as the backup.
     // A hard link leaves the real file in place until the rename below.
-    if (diskGood_) {
-        ::unlink(bak.c_str());
-        if (::link(path_.c_str(), bak.c_str()) != 0) ::rename(path_.c_str(), bak.c_str());
+    if (diskGood_ && keepBackup_) {
+        int gone = ::unlink(bak.c_str()) == 0 || errno == ENOENT ? 0 : errno;
+        if (::link(path_.c_str(), bak.c_str()) != 0 && ::rename(path_.c_str(), bak.c_str()) != 0) {
+            warnOnce(backupWarned_, "settings: cannot keep the backup \"" + bak +
+                                        "\": " + std::strerror(gone ? gone : errno) +
+                                        "; saving without one");
+        }
     }
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        log("settings: cannot replace \"%s\": %s", path_.c_str(), std::strerror(errno));
+        warnOnce(writeWarned_,
+                 "settings: cannot replace \"" + path_ + "\": " + std::strerror(errno));
         ::unlink(tmp.c_str());
         return;
     }
     syncDir(path_);
     diskGood_ = true;
+    writeWarned_ = false;
 }
 
 }  // namespace eng

@@ -10,6 +10,7 @@
 //   settings_writer FILE
 //   stdout: "loaded none" | "loaded G ok" | "loaded G torn", then
 //           "flushing G", "flushed G", "flushing G+1", ...
+//   or "locked" (exit 3) when another process holds the folder
 #include <unistd.h>
 
 #include <cstdio>
@@ -55,7 +56,10 @@ int main(int argc, char** argv) {
     }
     eng::setLogSink([](const std::string&) {});
     eng::Settings& s = *eng::Settings::getInstance();
-    s.open(argv[1]);
+    if (!s.open(argv[1])) {
+        say("locked");
+        return 3;
+    }
     int g = 0;
     if (s.all().empty()) {
         say("loaded none");

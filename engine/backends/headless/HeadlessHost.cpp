@@ -85,7 +85,8 @@ bool HeadlessHost::launch(Application& app) {
     std::filesystem::create_directories(opts_.dataDir, ec);
     if (ec)
         log("cannot create the data directory %s: %s", opts_.dataDir.c_str(), ec.message().c_str());
-    Settings::getInstance()->open(opts_.dataDir + "/settings.dat");
+    // Another process on the same folder would undo our saves: no start.
+    if (!Settings::getInstance()->open(opts_.dataDir + "/settings.dat")) return false;
     app.initGLContextAttrs();
     return app.applicationDidFinishLaunching();
 }

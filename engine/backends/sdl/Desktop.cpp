@@ -151,12 +151,14 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             std::error_code ec;
             std::filesystem::create_directories(platform->dataDir(), ec);
         }
-        Settings::getInstance()->open(platform->dataDir() + "/settings.dat");
-
-        app.initGLContextAttrs();
-        if (!app.applicationDidFinishLaunching()) {
-            log("the application did not launch");
-            status = 1;
+        if (!Settings::getInstance()->open(platform->dataDir() + "/settings.dat")) {
+            status = 2;  // the folder is another process's; the log said so
+        } else {
+            app.initGLContextAttrs();
+            if (!app.applicationDidFinishLaunching()) {
+                log("the application did not launch");
+                status = 1;
+            }
         }
 
         EventDispatcher* ev = d->getEventDispatcher();

@@ -29,7 +29,8 @@ struct DesktopOptions {
 // losing focus raises the background event, restoring or regaining it the
 // foreground event; resizing changes the frame size and refits the design
 // resolution. Returns the exit status: 1 (after one line on stderr that
-// names the headless mode) when no display can be opened.
+// names the headless mode) when no display can be opened, 2 when the data
+// folder cannot be locked (the log says why).
 int runDesktop(Application& app, const DesktopOptions& opts);
 
 // $XDG_DATA_HOME/<app> or ~/.local/share/<app>, created if missing.

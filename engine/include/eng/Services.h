@@ -86,15 +86,33 @@ private:
 // --- settings -----------------------------------------------------------------
 
 // A key-value store of bools, ints and doubles kept in one file. Writes go
-// to memory; flush() writes the file crash-safely (temporary file, fsync,
-// rename). A torn, truncated or garbage file never crashes: loading falls
-// back to the last good copy or to empty, with one log line.
+// to memory; flush() writes the file crash-safely (a temporary file of its
+// own, fsync, rename; the replaced file is kept as "<file>.bak"). A torn,
+// truncated or garbage file never crashes: loading falls back to the last
+// good copy or to empty, with one log line.
+//
+// One process at a time uses a folder: the store holds an exclusive lock on
+// "<file>.lock" for as long as it uses the file (the lock of a killed
+// process goes with it). A file that exists but cannot be read (not a
+// regular file, too large, a read error) is never written over: the session
+// then saves nothing. A damaged file without a good backup is kept as
+// "<file>.damaged" before anything replaces it.
 class Settings {
 public:
     static Settings* getInstance();
-    // Where the file lives; loads it. Called by the backend at start.
-    void open(const std::string& filePath);
+    // Takes the lock on the folder of `filePath`, unless this process holds
+    // it already. False, with the reason in `why`, when the folder is not a
+    // folder, cannot be written, or another process holds it.
+    bool lock(const std::string& filePath, std::string& why);
+    // Where the file lives; locks its folder and loads it. Called by the
+    // backend at start. False when the folder cannot be locked (one log
+    // line says why): nothing is loaded and flush() writes nothing. An
+    // empty path lets go of the file and the lock.
+    bool open(const std::string& filePath);
     const std::string& getFilePath() const { return path_; }
+    // False when flushes write nothing (the file could not be read, or its
+    // folder is not ours).
+    bool isSaving() const { return saving_; }
 
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
     int getIntegerForKey(const std::string& key, int defaultValue) const;
@@ -102,6 +120,8 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     void setIntegerForKey(const std::string& key, int value);
     void setDoubleForKey(const std::string& key, double value);
+    // Forgets one key (in memory, until the next flush).
+    void removeKey(const std::string& key);
     void flush();
     std::uint64_t flushCount() const { return flushes_; }
 
@@ -119,12 +139,24 @@ public:
     static std::string serialize(const std::map<std::string, Value>& values);
     // Nothing when the text is not one whole, valid file.
     static std::optional<std::map<std::string, Value>> parse(const std::string& text);
+    // Far above any real save; a larger file is not read.
+    static constexpr std::size_t kMaxFileSize = 4u << 20;
 
 private:
+    void release();
+    void removeStaleTemporaries() const;
+    void warnOnce(bool& warned, const std::string& line);
+
     std::string path_;
     std::map<std::string, Value> values_;
     std::uint64_t flushes_ = 0;
-    bool diskGood_ = false;  // the file on disk is known to be whole
+    bool diskGood_ = false;      // the file on disk is known to be whole
+    bool saving_ = false;        // flushes may replace the file
+    bool keepBackup_ = true;     // the backup may be replaced
+    bool writeWarned_ = false;   // a failed write was logged (until one works)
+    bool backupWarned_ = false;  // the lost backup was logged
+    int lockFd_ = -1;
+    std::string lockPath_;
 };
 
 // --- audio ------------------------------------------------------------------

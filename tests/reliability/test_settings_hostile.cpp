@@ -1,0 +1,329 @@
+// The settings file in a data folder that works against it: special files,
+// links, unreadable and damaged copies. Whatever the folder holds, loading
+// never blocks or floods memory, a file that cannot be read is kept as it
+// is, a damaged one without a good backup is kept beside the new one, and
+// a flush never writes through a link.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "eng/Services.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string makeDir() {
+    std::string dir = (fs::temp_directory_path() / "brainvale-hostile-XXXXXX").string();
+    if (!mkdtemp(dir.data())) std::abort();
+    return dir;
+}
+
+std::string saveOf(int level) {
+    std::map<std::string, eng::Settings::Value> v;
+    v["vzq"].type = eng::Settings::Value::Type::Int;
+    v["vzq"].i = level;
+    return eng::Settings::serialize(v);
+}
+
+void write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What a path is, without following a link: the thing a flush must leave
+// alone.
+std::string describe(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "absent";
+    if (S_ISLNK(st.st_mode)) return "link to " + fs::read_symlink(path).string();
+    if (S_ISDIR(st.st_mode)) return "folder";
+    if (S_ISFIFO(st.st_mode)) return "fifo";
+    if (!S_ISREG(st.st_mode)) return "special";
+    if (st.st_size > (1 << 20)) return "file of " + std::to_string(st.st_size) + " bytes";
+    return "file: " + read(path);
+}
+
+struct Logged {
+    std::vector<std::string> lines;
+    Logged() {
+        eng::setLogSink([this](const std::string& l) { lines.push_back(l); });
+    }
+    ~Logged() { eng::setLogSink({}); }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const auto& l : lines) n += l.find(part) != std::string::npos;
+        return n;
+    }
+    std::string all() const {
+        std::string s;
+        for (const auto& l : lines) s += l + "\n";
+        return s;
+    }
+};
+
+struct Case {
+    const char* name;
+    // Prepares the folder; the returned paths must come through untouched.
+    std::function<std::vector<std::string>(const std::string& dir)> setup;
+    int levelLoaded;     // "vzq" after loading, 0 for none
+    const char* logged;  // a part of the one line that says what happened
+    bool saves;          // flushes reach settings.dat
+};
+
+const std::string kMain = "/settings.dat";
+const std::string kBak = "/settings.dat.bak";
+
+std::vector<std::string> damagedMain(const std::string& dir) {
+    std::string torn = saveOf(12);
+    write(dir + kMain, torn.substr(0, torn.size() / 2));
+    return {};
+}
+
+const Case kCases[] = {
+    {"a folder named settings.dat, an older backup",
+     [](const std::string& d) {
+         fs::create_directory(d + kMain);
+         write(d + kMain + "/inside", "x");
+         write(d + kBak, saveOf(7));
+         return std::vector<std::string>{d + kMain, d + kBak};
+     },
+     7, "cannot read", false},
+    {"a fifo named settings.dat",
+     [](const std::string& d) {
+         if (::mkfifo((d + kMain).c_str(), 0600) != 0) std::abort();
+         return std::vector<std::string>{d + kMain};
+     },
+     0, "not a regular file", false},
+    {"a link to /dev/zero",
+     [](const std::string& d) {
+         fs::create_symlink("/dev/zero", d + kMain);
+         return std::vector<std::string>{d + kMain};
+     },
+     0, "not a regular file", false},
+    {"a link to itself",
+     [](const std::string& d) {
+         fs::create_symlink(d + kMain, d + kMain);
+         write(d + kBak, saveOf(7));
+         return std::vector<std::string>{d + kMain, d + kBak};
+     },
+     7, "cannot read", false},
+    {"a file of 64 megabytes",
+     [](const std::string& d) {
+         write(d + kMain, "");
+         fs::resize_file(d + kMain, 64ull << 20);  // sparse
+         return std::vector<std::string>{d + kMain};
+     },
+     0, "larger than", false},
+    {"damaged, no backup",
+     [](const std::string& d) {
+         damagedMain(d);
+         return std::vector<std::string>{};
+     },
+     0, "settings.dat.damaged", true},
+    {"damaged, the backup damaged too",
+     [](const std::string& d) {
+         damagedMain(d);
+         write(d + kBak, "brainvale-settings 1\ni vzq 3\n");
+         return std::vector<std::string>{};
+     },
+     0, "settings.dat.damaged", true},
+    {"damaged, a good backup",
+     [](const std::string& d) {
+         damagedMain(d);
+         write(d + kBak, saveOf(7));
+         return std::vector<std::string>{};
+     },
+     7, "using the backup copy", true},
+    {"a link at the old temporary name",
+     [](const std::string& d) {
+         write(d + kMain, saveOf(12));
+         write(d + "/precious", "keep me");
+         fs::create_symlink(d + "/precious", d + kMain + ".tmp");
+         return std::vector<std::string>{d + "/precious"};
+     },
+     12, nullptr, true},
+    {"nothing there", [](const std::string&) { return std::vector<std::string>{}; }, 0, nullptr,
+     true},
+};
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SettingsFolder : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SettingsFolder, LoadsWithoutHarmAndKeepsWhatItCannotUse) {
+    const Case& c = GetParam();
+    const std::string dir = makeDir();
+    std::vector<std::string> kept = c.setup(dir);
+    std::vector<std::string> before;
+    for (const auto& p : kept) before.push_back(describe(p));
+    const std::string mainBefore = describe(dir + kMain);
+
+    Logged log;
+    eng::Settings& s = *eng::Settings::getInstance();
+    s.clear();
+    s.open(dir + kMain);
+    EXPECT_EQ(s.getIntegerForKey("vzq", 0), c.levelLoaded) << log.all();
+    if (c.logged) {
+        EXPECT_EQ(log.count(c.logged), 1) << log.all();
+    } else {
+        EXPECT_TRUE(log.lines.empty()) << log.all();
+    }
+    const std::size_t linesAtOpen = log.lines.size();
+
+    for (int level : {20, 21}) {
+        s.setIntegerForKey("vzq", level);
+        s.flush();
+    }
+    EXPECT_EQ(log.lines.size(), linesAtOpen) << "said more than once:\n" << log.all();
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(describe(kept[i]), before[i]) << kept[i];
+    if (c.saves) {
+        EXPECT_EQ(describe(dir + kMain), "file: " + saveOf(21));
+    } else {
+        EXPECT_EQ(describe(dir + kMain), mainBefore);
+        for (const auto& e : fs::directory_iterator(dir)) {
+            std::error_code ec;
+            if (!e.is_regular_file(ec)) continue;
+            EXPECT_NE(read(e.path()), saveOf(21)) << e.path();
+        }
+    }
+    // The damaged file is kept, byte for byte, where the log line says.
+    if (c.logged && std::string(c.logged) == "settings.dat.damaged") {
+        std::string torn = saveOf(12);
+        EXPECT_EQ(describe(dir + kMain + ".damaged"), "file: " + torn.substr(0, torn.size() / 2));
+    }
+    s.clear();
+    s.open("");
+    fs::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hostile, SettingsFolder, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& i) {
+                             std::string n;
+                             for (const char* p = i.param.name; *p; ++p)
+                                 n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             return n;
+                         });
+
+// A file the process may not read (root reads everything, so the check
+// runs as nobody then): kept as it is, nothing saved over it.
+TEST(SettingsFolderAccess, AnUnreadableSaveIsNeverReplaced) {
+    const std::string dir = makeDir();
+    write(dir + kMain, saveOf(12));
+    write(dir + kBak, saveOf(7));
+    ::chmod((dir + kMain).c_str(), 0);
+    ::chmod(dir.c_str(), 0777);
+    ::chmod((dir + kBak).c_str(), 0644);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
+            Logged log;
+            eng::Settings& s = *eng::Settings::getInstance();
+            s.open(dir + kMain);
+            s.setIntegerForKey("vzq", 20);
+            s.flush();
+            s.flush();
+            bool said = log.count("cannot read") == 1 && log.count("Permission denied") == 1;
+            std::_Exit(said ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::chmod((dir + kMain).c_str(), 0600);
+    EXPECT_EQ(read(dir + kMain), saveOf(12));
+    EXPECT_EQ(read(dir + kBak), saveOf(7));
+    fs::remove_all(dir);
+}
+
+// A folder in place of the backup: the saves go on, and the log says once
+// that no backup is kept.
+TEST(SettingsFolderAccess, AFolderInPlaceOfTheBackupIsReportedOnce) {
+    const std::string dir = makeDir();
+    write(dir + kMain, saveOf(12));
+    fs::create_directory(dir + kBak);
+    Logged log;
+    eng::Settings& s = *eng::Settings::getInstance();
+    s.clear();
+    s.open(dir + kMain);
+    for (int level = 13; level < 17; ++level) {
+        s.setIntegerForKey("vzq", level);
+        s.flush();
+    }
+    EXPECT_EQ(log.count("backup"), 1) << log.all();
+    EXPECT_EQ(read(dir + kMain), saveOf(16));
+    EXPECT_TRUE(fs::is_directory(dir + kBak));
+    s.clear();
+    s.open("");
+    fs::remove_all(dir);
+}
+
+// Two writers on one folder: the second is turned away at once, and the
+// lock of the first dies with it.
+TEST(SettingsFolderAccess, OneWriterAtATimeAndAKilledOneLetsGo) {
+    const std::string dir = makeDir();
+    const std::string file = dir + kMain;
+    auto start = [&](int& out) {
+        int fds[2];
+        if (::pipe(fds) != 0) std::abort();
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            ::execl(SETTINGS_WRITER, SETTINGS_WRITER, file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        out = fds[0];
+        return pid;
+    };
+    auto firstLine = [](int fd) {
+        std::string line;
+        char c = 0;
+        while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
+        return line;
+    };
+    int outA = -1, outB = -1;
+    pid_t a = start(outA);
+    EXPECT_EQ(firstLine(outA), "loaded none");
+    pid_t b = start(outB);
+    EXPECT_EQ(firstLine(outB), "locked");
+    int st = 0;
+    ::waitpid(b, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3);
+
+    std::string why;
+    EXPECT_FALSE(eng::Settings::getInstance()->lock(file, why));
+    EXPECT_NE(why.find("in use"), std::string::npos) << why;
+    EXPECT_NE(why.find(std::to_string(a)), std::string::npos) << why;
+
+    ::kill(a, SIGKILL);
+    ::waitpid(a, nullptr, 0);
+    ::close(outA);
+    ::close(outB);
+    EXPECT_TRUE(eng::Settings::getInstance()->lock(file, why)) << why;
+    eng::Settings::getInstance()->open("");
+    fs::remove_all(dir);
+}
+
+}  // namespace
