@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <map>
 #include <memory>
 
 #include "eng/Node.h"
@@ -18,6 +17,7 @@
 #include "eng/Services.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlGraphics.h"
+#include "sdl/SdlInput.h"
 #include "sdl/SdlRenderer.h"
 
 namespace eng {
@@ -80,31 +80,6 @@ bool displayPossible() {
     return (x && x[0]) || (wl && wl[0]);
 }
 
-// Finger ids are 64-bit and arbitrary; the engine wants small ints. The
-// mouse is touch 0, fingers take the lowest free id from 1.
-class FingerIds {
-public:
-    int down(SDL_FingerID f) {
-        int id = 1;
-        while (used(id)) ++id;
-        ids_[f] = id;
-        return id;
-    }
-    int find(SDL_FingerID f) const {
-        auto it = ids_.find(f);
-        return it == ids_.end() ? -1 : it->second;
-    }
-    void up(SDL_FingerID f) { ids_.erase(f); }
-
-private:
-    bool used(int id) const {
-        for (auto& [f, i] : ids_)
-            if (i == id) return true;
-        return false;
-    }
-    std::map<SDL_FingerID, int> ids_;
-};
-
 }  // namespace
 
 int runDesktop(Application& app, const DesktopOptions& opts) {
@@ -162,21 +137,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         }
 
         EventDispatcher* ev = d->getEventDispatcher();
-        // Window pixels -> world through the view's fit.
-        auto toWorld = [&](float wx, float wy) {
-            int ww = 1, wh = 1;
-            SDL_GetWindowSize(win, &ww, &wh);
-            Size f = d->getView()->getFrameSize();
-            return d->getView()->screenToWorld(
-                {wx * f.width / std::max(ww, 1), wy * f.height / std::max(wh, 1)});
-        };
-        auto fingerToWorld = [&](const SDL_TouchFingerEvent& t) {
-            Size f = d->getView()->getFrameSize();
-            return d->getView()->screenToWorld({t.x * f.width, t.y * f.height});
-        };
-
-        FingerIds fingers;
-        bool mouseDown = false;
+        SdlTouchInput touches;
         bool minimized = false, focused = true, background = false;
         auto updateBackground = [&] {
             bool bg = minimized || !focused;
@@ -184,7 +145,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             background = bg;
             if (bg) {
                 ev->cancelAllTouches();
-                mouseDown = false;
+                touches.forgetMouse();
                 app.applicationDidEnterBackground();
             } else {
                 app.applicationWillEnterForeground();
@@ -238,34 +199,16 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                         }
                         break;
                     case SDL_MOUSEBUTTONDOWN:
-                        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // a finger's echo
-                        if (e.button.button != SDL_BUTTON_LEFT || mouseDown) break;
-                        mouseDown = true;
-                        ev->touchBegan(0, toWorld(e.button.x, e.button.y));
-                        break;
                     case SDL_MOUSEMOTION:
-                        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown) break;
-                        ev->touchMoved(0, toWorld(e.motion.x, e.motion.y));
-                        break;
                     case SDL_MOUSEBUTTONUP:
-                        if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                        if (e.button.button != SDL_BUTTON_LEFT || !mouseDown) break;
-                        mouseDown = false;
-                        ev->touchEnded(0, toWorld(e.button.x, e.button.y));
-                        break;
                     case SDL_FINGERDOWN:
-                        ev->touchBegan(fingers.down(e.tfinger.fingerId), fingerToWorld(e.tfinger));
-                        break;
                     case SDL_FINGERMOTION:
-                        if (int id = fingers.find(e.tfinger.fingerId); id > 0)
-                            ev->touchMoved(id, fingerToWorld(e.tfinger));
+                    case SDL_FINGERUP: {
+                        int ww = 1, wh = 1;
+                        SDL_GetWindowSize(win, &ww, &wh);
+                        touches.handle(e, *ev, *d->getView(), ww, wh);
                         break;
-                    case SDL_FINGERUP:
-                        if (int id = fingers.find(e.tfinger.fingerId); id > 0) {
-                            fingers.up(e.tfinger.fingerId);
-                            ev->touchEnded(id, fingerToWorld(e.tfinger));
-                        }
-                        break;
+                    }
                     case SDL_RENDER_TARGETS_RESET:
                     case SDL_RENDER_DEVICE_RESET:
                         renderer.forgetTextures();  // uploaded again on next use
