@@ -1,6 +1,9 @@
 #include "core/ControlData.h"
 
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "core/ControlAudio.h"
 #include "core/TradeHelper.h"
@@ -72,17 +75,72 @@ constexpr SceneFactory kLevelScenes[31] = {
     &S029::createScene, &S030::createScene, &S031::createScene,
 };
 
+// Bounds of what the game itself stores. The gift grows by one or two
+// coins a claim, a claim every four hours: a million is centuries away.
+constexpr int kMaxGift = 1000000;
+// A clock a little ahead (another device, a time zone slip) is kept; a
+// stored time further ahead than this is not a time the game wrote.
+constexpr double kMaxTimeAhead = 86400.0;
+
+// A stored value the game cannot have written (an edited or stale file) is
+// clamped to what it can write, or dropped so that its default is used;
+// one log line names the key.
+void checkStoredValues(double now) {
+    eng::Settings& s = store();
+    using Type = eng::Settings::Value::Type;
+    auto drop = [&](const std::string& key, const char* why) {
+        eng::log("settings: \"%s\" %s; treated as missing", key.c_str(), why);
+        s.removeKey(key);
+    };
+    const struct {
+        const char* key;
+        int lo, hi;
+    } ints[] = {{"vzq", 1, 31}, {"vzw", 0, INT_MAX}, {"vzu", 40, kMaxGift}};
+    for (const auto& r : ints) {
+        auto it = s.all().find(r.key);
+        if (it == s.all().end()) continue;
+        if (it->second.type != Type::Int) {
+            drop(r.key, "is not a whole number");
+            continue;
+        }
+        const int v = it->second.i;
+        if (v >= r.lo && v <= r.hi) continue;
+        const int to = v < r.lo ? r.lo : r.hi;
+        eng::log("settings: \"%s\" is %d, outside %d to %d; using %d", r.key, v, r.lo, r.hi, to);
+        s.setIntegerForKey(r.key, to);
+    }
+    std::vector<std::string> flags = {"vze", "vzi", "vzo"};
+    for (int level = 1; level <= 31; ++level) {
+        flags.push_back(levelKey("vzr", level));
+        flags.push_back(levelKey("vzt", level));
+    }
+    for (const std::string& key : flags) {
+        auto it = s.all().find(key);
+        if (it != s.all().end() && it->second.type != Type::Bool) drop(key, "is not true or false");
+    }
+    auto it = s.all().find("vzy");
+    if (it != s.all().end()) {
+        const auto& v = it->second;
+        const double t = v.type == Type::Double ? v.d
+                         : v.type == Type::Int  ? v.i
+                                                : -1.0;  // bool: no time
+        if (!std::isfinite(t) || t < 0 || t > now + kMaxTimeAhead)
+            drop("vzy", "is not a time up to a day from now");
+    }
+}
+
 }  // namespace
 
 // --- persistence ------------------------------------------------------------
 
 void ControlData::loadDataForGames() {
+    const double now = eng::Director::getInstance()->now();
+    checkStoredValues(now);
     varLevel = store().getIntegerForKey("vzq", 1);
     varJewel = store().getIntegerForKey("vzw", 1);
     getAudio();
     // The first start is stored as the first gift's start: a player who only
     // plays in short sessions still gets it four hours later.
-    const double now = eng::Director::getInstance()->now();
     if (!store().all().count("vzy")) {
         store().setDoubleForKey("vzy", now);
         store().flush();
@@ -101,6 +159,15 @@ void ControlData::saveLevel(int level) {
 void ControlData::saveJewel() {
     store().setIntegerForKey("vzw", varJewel);
     store().flush();
+}
+
+int ControlData::addSaturated(int a, int b) {
+    const long long sum = static_cast<long long>(a) + b;
+    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+}
+
+void ControlData::addJewel(int coins) {
+    varJewel = addSaturated(varJewel, coins);
 }
 
 void ControlData::getAudio() {

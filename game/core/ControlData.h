@@ -25,6 +25,10 @@ public:
     static void loadDataForGames();
     static void saveLevel(int level);
     static void saveJewel();
+    // Coins in: the balance stops at the largest int instead of wrapping.
+    static void addJewel(int coins);
+    // a + b held at the int limits.
+    static int addSaturated(int a, int b);
     static void getAudio();
     static void saveAudio();
     static void setIsHints(int level);

@@ -36,11 +36,11 @@ void drain(unsigned epoch) {
         if (fromPack) {
             int pack = ControlData::inShopItemBuy;
             bool known = pack >= 0 && pack <= 4;
-            ControlData::varJewel += known ? ControlData::arrShopJewelReceive[pack] : 0;
+            ControlData::addJewel(known ? ControlData::arrShopJewelReceive[pack] : 0);
             ControlData::isJewelUpdate = true;
         } else {
             ControlData::isJewelUpdate = true;
-            ControlData::varJewel += 35;
+            ControlData::addJewel(35);
         }
     }
     ControlData::saveJewel();

@@ -500,8 +500,9 @@ void LayerHeader::initLayerGift() {
     const int amount = ControlData::getCoinsAds();
     ControlData::setTimeAds(false);
     isGiftReady = false;  // the frame step stops the animation
-    ControlData::varJewel += amount;
-    ControlData::setCoinsAds(amount + 1 + static_cast<int>(lrand48() % 2));
+    ControlData::addJewel(amount);
+    ControlData::setCoinsAds(
+        ControlData::addSaturated(amount, 1 + static_cast<int>(lrand48() % 2)));
     ControlData::saveJewel();
     ControlData::isJewelUpdate = true;
 

@@ -67,7 +67,7 @@ void SceneEnd::showBoxBonus() {
     if (ControlData::getBonusLevel(key)) {
         ControlAudio::runSoundOpendoorCoins();
         ControlData::setBonusLevel(key);
-        ControlData::varJewel += 10;
+        ControlData::addJewel(10);
         ControlData::saveJewel();
 
         eng::Sprite* light = nullptr;
