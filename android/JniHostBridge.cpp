@@ -38,18 +38,31 @@ JavaVM* JniHostBridge::getJavaVM() {
     return gVm.load();
 }
 
+bool JniHostBridge::resolveClass(JNIEnv* env) {
+    if (class_.load()) return true;
+    jclass local = env->FindClass(classPath_);
+    if (!local) {
+        clearException(env);
+        return false;
+    }
+    auto global = static_cast<jclass>(env->NewGlobalRef(local));
+    env->DeleteLocalRef(local);
+    if (!global) return false;
+    jclass none = nullptr;
+    // Two threads may resolve at once: one reference is kept.
+    if (!class_.compare_exchange_strong(none, global)) env->DeleteGlobalRef(global);
+    return true;
+}
+
 void JniHostBridge::call(const char* name, const char* sig, int arg) {
     JNIEnv* env = currentEnv();
     if (!env) return;
-    jclass cls = env->FindClass(classPath_);
-    if (!cls) {
-        clearException(env);
-        return;
-    }
+    // Normally resolved at load; a bridge made later tries from this thread.
+    if (!resolveClass(env)) return;
+    jclass cls = class_.load();
     jmethodID method = env->GetStaticMethodID(cls, name, sig);
     if (!method) {
         clearException(env);
-        env->DeleteLocalRef(cls);
         return;
     }
     switch (hostrequest::argOf(sig)) {
@@ -65,5 +78,4 @@ void JniHostBridge::call(const char* name, const char* sig, int arg) {
             break;
     }
     clearException(env);
-    env->DeleteLocalRef(cls);
 }

@@ -20,12 +20,21 @@ namespace brainvale {
 void libraryEntry(JavaVM* vm) {
     eng::log("brainvale: native library started");
     JniHostBridge::setJavaVM(vm);
+    // Here the app's class loader is at hand; later requests may come from
+    // threads that cannot find the host class by name.
+    JNIEnv* env = nullptr;
+    if (vm && vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK)
+        gBridge.resolveClass(env);
     TradeHelper::setBridge(&gBridge);
     gDelegate = std::make_unique<AppDelegate>();
 }
 
 AppDelegate* appDelegate() {
     return gDelegate.get();
+}
+
+JniHostBridge* hostBridge() {
+    return &gBridge;
 }
 
 }  // namespace brainvale

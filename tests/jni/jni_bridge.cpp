@@ -1,11 +1,13 @@
 // The JNI host bridge against a real JVM and the Java stand-in of the host
-// activity: requests reach its static methods, and its native callbacks
-// credit coins on the engine's main thread.
+// activity, loaded by a class loader of its own as on the device: requests
+// reach its static methods from any thread, and its native callbacks credit
+// coins on the engine's main thread.
 #include <gtest/gtest.h>
 #include <jni.h>
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HostClass.h"
@@ -42,6 +44,41 @@ struct Jvm {
     jclass host = nullptr;  // global reference
 };
 
+// The stand-in loaded by a class loader of its own, as the app's classes
+// are on the device: the system class loader does not know it, so a lookup
+// by name from a thread without a Java caller cannot find it there either.
+jclass loadHostClass(JNIEnv* env) {
+    // Each step checked at once, as -Xcheck:jni wants.
+    auto failed = [env] {
+        if (!env->ExceptionCheck()) return false;
+        env->ExceptionDescribe();
+        env->ExceptionClear();
+        return true;
+    };
+    jclass fileClass = env->FindClass("java/io/File");
+    jobject file =
+        env->NewObject(fileClass, env->GetMethodID(fileClass, "<init>", "(Ljava/lang/String;)V"),
+                       env->NewStringUTF(BRAINVALE_JAVA_CLASSES));
+    if (failed()) return nullptr;
+    jobject uri =
+        env->CallObjectMethod(file, env->GetMethodID(fileClass, "toURI", "()Ljava/net/URI;"));
+    if (failed()) return nullptr;
+    jclass uriClass = env->FindClass("java/net/URI");
+    jobject url =
+        env->CallObjectMethod(uri, env->GetMethodID(uriClass, "toURL", "()Ljava/net/URL;"));
+    if (failed()) return nullptr;
+    jobjectArray urls = env->NewObjectArray(1, env->FindClass("java/net/URL"), url);
+    jclass loaderClass = env->FindClass("java/net/URLClassLoader");
+    jobject loader = env->NewObject(
+        loaderClass, env->GetMethodID(loaderClass, "<init>", "([Ljava/net/URL;)V"), urls);
+    if (failed()) return nullptr;
+    jmethodID loadClass =
+        env->GetMethodID(loaderClass, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    auto host = static_cast<jclass>(
+        env->CallObjectMethod(loader, loadClass, env->NewStringUTF(kHostClassName)));
+    return failed() ? nullptr : host;
+}
+
 // One JVM per process (a JVM cannot be created twice), made on first use
 // so that listing the tests starts none.
 Jvm& jvm() {
@@ -51,18 +88,16 @@ Jvm& jvm() {
             gLog.push_back(line);
         });
         Jvm out;
-        std::string cp = std::string("-Djava.class.path=") + BRAINVALE_JAVA_CLASSES;
-        JavaVMOption options[2];
-        options[0].optionString = cp.data();
-        options[1].optionString = const_cast<char*>("-Xcheck:jni");
+        JavaVMOption options[1];
+        options[0].optionString = const_cast<char*>("-Xcheck:jni");
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
-        args.nOptions = 2;
+        args.nOptions = 1;
         args.options = options;
         args.ignoreUnrecognized = JNI_FALSE;
         if (JNI_CreateJavaVM(&out.vm, reinterpret_cast<void**>(&out.env), &args) != JNI_OK)
             return out;
-        jclass local = out.env->FindClass(kHostClassPath);
+        jclass local = loadHostClass(out.env);
         if (!local) return out;
         out.host = static_cast<jclass>(out.env->NewGlobalRef(local));
         out.env->DeleteLocalRef(local);
@@ -183,8 +218,7 @@ TEST_F(JniBridge, LibraryEntryKeepsExactlyOneDelegate) {
 }
 
 TEST_F(JniBridge, EachRequestCallsItsStaticMethodWithItsArgument) {
-    JniHostBridge bridge;
-    TradeHelper::setBridge(&bridge);
+    TradeHelper::setBridge(brainvale::hostBridge());
     TradeHelper::showBanner(true);
     TradeHelper::showBanner(false);
     TradeHelper::showIntertitial();
@@ -201,7 +235,7 @@ TEST_F(JniBridge, EachRequestCallsItsStaticMethodWithItsArgument) {
 }
 
 TEST_F(JniBridge, MissingMethodOrClassIsASilentNoOp) {
-    JniHostBridge bridge;
+    JniHostBridge& bridge = *brainvale::hostBridge();
     bridge.call("showBanner", "(Z)V", 1);  // no such name
     bridge.call("showAdmob", "(I)V", 1);   // the name with another signature
     bridge.call("showAnalysis", "(Z)V", 1);
@@ -212,6 +246,27 @@ TEST_F(JniBridge, MissingMethodOrClassIsASilentNoOp) {
     // The bridge still works afterwards.
     bridge.call("openRate", "()V", 0);
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"openRate"}));
+}
+
+// A thread that native code started and attached has no Java caller, so a
+// lookup by name there sees only the system class loader. Requests made on
+// it still reach the host: its class was resolved when the library loaded.
+TEST_F(JniBridge, RequestsFromANativeThreadReachTheHost) {
+    ASSERT_EQ(env->FindClass(kHostClassPath), nullptr)
+        << "the stand-in must not be on the class path";
+    env->ExceptionClear();
+    TradeHelper::setBridge(brainvale::hostBridge());
+    std::thread native([] {
+        JavaVM* vm = jvm().vm;
+        JNIEnv* own = nullptr;
+        if (vm->AttachCurrentThread(reinterpret_cast<void**>(&own), nullptr) != JNI_OK) return;
+        TradeHelper::showRate();
+        TradeHelper::sendAnalysisData(30);
+        vm->DetachCurrentThread();
+    });
+    native.join();
+    TradeHelper::setBridge(nullptr);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"openRate", "showAnalysis 30"}));
 }
 
 TEST_F(JniBridge, NativeCallbacksOnTheMainThreadCreditAtTheNextFrame) {
