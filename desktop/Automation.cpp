@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -66,6 +67,8 @@ public:
 
     // 0, or the exit status the run ends with.
     int execute(const Command& c) {
+        // Any command but an expect may change what the frame shows.
+        if (c.op != Op::Expect) rendered_ = false;
         switch (c.op) {
             case Op::Wait:
                 frames(std::llround(c.seconds / dt_));
@@ -186,7 +189,38 @@ private:
         return 0;
     }
 
-    int expect(const Command& c) const {
+    // The canvas point names the canvas unit square from (x, y) to
+    // (x + 1, y + 1); its centre is sampled, so a point reads the same
+    // pixel at the canvas size and nearby ones on other screens.
+    int expectPixel(const Command& c) {
+        const eng::View* view = eng::Director::getInstance()->getView();
+        eng::Vec2 px = view->worldToScreen(world(c.x + 0.5f, c.y + 0.5f));
+        int col = static_cast<int>(std::floor(px.x)), row = static_cast<int>(std::floor(px.y));
+        if (!rendered_ && !host_.render()) {
+            std::fprintf(stderr, "line %d: cannot render the frame\n", c.line);
+            return 1;
+        }
+        rendered_ = true;
+        eng::Color4 found;
+        if (!host_.readPixel(col, row, found)) {
+            std::fprintf(stderr, "line %d: expect failed: pixel %g %g is outside the frame\n",
+                         c.line, c.x, c.y);
+            return 1;
+        }
+        const int want[3] = {int(c.rgb >> 16 & 0xff), int(c.rgb >> 8 & 0xff), int(c.rgb & 0xff)};
+        const int got[3] = {found.r, found.g, found.b};
+        bool met = true;
+        for (int i = 0; i < 3; ++i) met = met && std::abs(got[i] - want[i]) <= c.tolerance;
+        if (met) return 0;
+        std::fprintf(stderr,
+                     "line %d: expect failed: pixel %g %g is %02X%02X%02X, wanted %06X"
+                     " (tolerance %d)\n",
+                     c.line, c.x, c.y, got[0], got[1], got[2], c.rgb, c.tolerance);
+        return 1;
+    }
+
+    int expect(const Command& c) {
+        if (c.key == "pixel") return expectPixel(c);
         Json all = state();
         const Json& actual = all[c.key];
         bool met;
@@ -207,6 +241,7 @@ private:
     double start_;
     double dt_ = 0;
     long long frames_ = 0;
+    bool rendered_ = false;  // the host's frame shows the state as it is now
     RecordingBridge bridge_;
     // The host goes before the delegate: it releases every scene first.
     AppDelegate app_;

@@ -71,7 +71,7 @@ const CommandInfo kCommands[] = {
     {"purchase", Op::Purchase, "purchase ok|fail"},
     {"screenshot", Op::Screenshot, "screenshot FILE"},
     {"dump", Op::Dump, "dump FILE|-"},
-    {"expect", Op::Expect, "expect KEY VALUE"},
+    {"expect", Op::Expect, "expect KEY VALUE, or expect pixel X Y RRGGBB [TOLERANCE]"},
 };
 
 // Reads one command's arguments from `rest`; false with `why` set when
@@ -121,6 +121,14 @@ public:
         if (rest_.empty()) return fail(std::string("missing ") + what);
         out = std::string(rest_);
         rest_ = {};
+        return true;
+    }
+    bool colour(unsigned& out) {
+        std::string_view w = nextWord(rest_);
+        if (w.empty()) return fail("missing RRGGBB");
+        auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out, 16);
+        if (w.size() != 6 || ec != std::errc() || p != w.data() + w.size())
+            return fail("RRGGBB must be six hex digits, not \"" + std::string(w) + "\"");
         return true;
     }
     bool word(std::string& out, const char* what) {
@@ -176,6 +184,12 @@ bool readArguments(Command& c, std::string_view rest, std::string& why) {
             return r.restOfLine("FILE or -", c.path);
         case Op::Expect: {
             if (!r.word(c.key, "KEY")) return false;
+            if (c.key == "pixel") {
+                if (!r.coordinate("X", c.x) || !r.coordinate("Y", c.y) || !r.colour(c.rgb))
+                    return false;
+                if (r.more() && !r.integer("TOLERANCE", 0, 255, c.tolerance)) return false;
+                return r.end();
+            }
             const StateKey* key = findStateKey(c.key);
             if (!key) return r.fail("unknown state key \"" + c.key + "\"");
             if (!r.restOfLine("VALUE", c.value)) return false;

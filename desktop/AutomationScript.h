@@ -14,6 +14,9 @@
 //   screenshot FILE             the frame as a PNG
 //   dump FILE|-                 the state as JSON (- = standard output)
 //   expect KEY VALUE            a top-level key of the state equals VALUE
+//   expect pixel X Y RRGGBB [T] the frame, rendered as for a screenshot, has
+//                               colour RRGGBB (hex) at the canvas point; each
+//                               channel may be off by T (0 to 255, T = 0)
 #pragma once
 
 #include <string>
@@ -50,7 +53,9 @@ struct Command {
     int id = 0;              // touch phases
     bool ok = false;         // video, purchase
     std::string path;        // screenshot, dump ("-" = standard output)
-    std::string key, value;  // expect
+    std::string key, value;  // expect ("pixel": x, y, rgb, tolerance)
+    unsigned rgb = 0;        // expect pixel: 0xRRGGBB
+    int tolerance = 0;       // expect pixel
 };
 
 struct Script {

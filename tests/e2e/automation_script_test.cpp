@@ -60,6 +60,15 @@ TEST(AutomationScript, EachCommandReadsItsArguments) {
     EXPECT_EQ(c.value, "SceneHome");
     c = only("expect host [\"showAdmob false\", \"openRate\"]");
     EXPECT_EQ(c.value, "[\"showAdmob false\", \"openRate\"]");
+
+    c = only("expect pixel 540 -12.5 0a7FfE");
+    EXPECT_EQ(c.op, Op::Expect);
+    EXPECT_EQ(c.key, "pixel");
+    EXPECT_FLOAT_EQ(c.x, 540);
+    EXPECT_FLOAT_EQ(c.y, -12.5f);
+    EXPECT_EQ(c.rgb, 0x0A7FFEu);
+    EXPECT_EQ(c.tolerance, 0);
+    EXPECT_EQ(only("expect pixel 1 2 000000 255").tolerance, 255);
 }
 
 TEST(AutomationScript, CommentsBlankLinesAndLineEndsAreSkippedButCounted) {
@@ -98,6 +107,16 @@ TEST(AutomationScript, ABadLineRefusesTheWholeScriptWithItsNumber) {
         {"expect coins 3", "unknown state key \"coins\""},
         {"expect varJewel", "missing VALUE"},
         {"expect varJewel lots", "varJewel takes a number"},
+        {"expect pixel 540", "missing Y"},
+        {"expect pixel 540 960", "missing RRGGBB"},
+        {"expect pixel 540 960 fff", "RRGGBB must be six hex digits, not \"fff\""},
+        {"expect pixel 540 960 0xffff", "RRGGBB must be six hex digits"},
+        {"expect pixel 540 960 12345g", "RRGGBB must be six hex digits"},
+        {"expect pixel 540 960 1234567", "RRGGBB must be six hex digits"},
+        {"expect pixel 540 960 -12345", "RRGGBB must be six hex digits"},
+        {"expect pixel 540 960 FFFFFF 256", "TOLERANCE must be a whole number from 0 to 255"},
+        {"expect pixel 540 960 FFFFFF -1", "TOLERANCE must be"},
+        {"expect pixel 540 960 FFFFFF 3 4", "unexpected \"4\""},
     };
     for (const Case& c : cases) {
         Script s = parseScript(std::string("wait 1\n# fine so far\n") + c.line + "\nwait 2\n");

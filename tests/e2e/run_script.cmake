@@ -11,6 +11,7 @@
 #   FILES       files the run must have written, relative to WORK_DIR,
 #               comma-separated
 #   ABSENT      files the run must not have written, comma-separated
+#   MESSAGE     a regular expression that the script's messages must match
 #   REPEAT      ON: run a second time on fresh copies of DATA_DIR and
 #               WORK_DIR and compare every one of FILES byte for byte
 cmake_minimum_required(VERSION 3.25)
@@ -38,6 +39,9 @@ function(run_once data work)
   foreach(m ${msgs})
     message(STATUS "${m}")
   endforeach()
+  if(DEFINED MESSAGE AND NOT msgs MATCHES "${MESSAGE}")
+    message(FATAL_ERROR "${SCRIPT}: no message matches \"${MESSAGE}\"")
+  endif()
   if(NOT rc STREQUAL "${STATUS}")
     message(FATAL_ERROR "${SCRIPT}: exit status ${rc}, wanted ${STATUS}")
   endif()

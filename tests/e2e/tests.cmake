@@ -21,9 +21,10 @@ set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(E2E_OUT ${CMAKE_BINARY_DIR}/e2e)
 
 # brainvale_e2e(NAME SCRIPT name [DATA dir] [KEEP_DATA] [STATUS n] [ARGS ...]
-#               [FILES ...] [ABSENT ...] [REPEAT])
+#               [FILES ...] [ABSENT ...] [REPEAT] [MESSAGE regex])
 function(brainvale_e2e name)
-  cmake_parse_arguments(E "KEEP_DATA;REPEAT" "SCRIPT;DATA;STATUS" "ARGS;FILES;ABSENT" ${ARGN})
+  cmake_parse_arguments(E "KEEP_DATA;REPEAT" "SCRIPT;DATA;STATUS;MESSAGE" "ARGS;FILES;ABSENT"
+    ${ARGN})
   if(NOT E_SCRIPT)
     set(E_SCRIPT ${name})
   endif()
@@ -42,6 +43,10 @@ function(brainvale_e2e name)
   string(REPLACE ";" "," args "${E_ARGS}")
   string(REPLACE ";" "," files "${E_FILES}")
   string(REPLACE ";" "," absent "${E_ABSENT}")
+  set(message)
+  if(DEFINED E_MESSAGE)
+    set(message "-DMESSAGE=${E_MESSAGE}")
+  endif()
   add_test(NAME e2e_${name}
     COMMAND ${CMAKE_COMMAND}
       -DBRAINVALE=$<TARGET_FILE:brainvale>
@@ -54,6 +59,7 @@ function(brainvale_e2e name)
       -DFILES=${files}
       -DABSENT=${absent}
       -DREPEAT=${E_REPEAT}
+      ${message}
       -P ${E2E_DIR}/run_script.cmake)
   set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
@@ -88,6 +94,12 @@ brainvale_e2e(screenshots FILES home.png level_pause.png level_complete.png shop
 brainvale_e2e(error_unknown_command STATUS 2 ABSENT ran.json)
 brainvale_e2e(error_bad_argument STATUS 2 ABSENT ran.json)
 brainvale_e2e(error_expect STATUS 1 FILES before.json ABSENT after.json)
+# Pixel checks: each channel within the tolerance passes, one step more
+# fails and names the colour found; a point off the frame fails too.
+brainvale_e2e(error_pixel STATUS 1 FILES before.json ABSENT after.json
+  MESSAGE "line 8: expect failed: pixel 300 1650 is B2D8E1, wanted B9D8E1 \\(tolerance 6\\)")
+brainvale_e2e(error_pixel_outside STATUS 1
+  MESSAGE "line 3: expect failed: pixel 1080 100 is outside the frame")
 
 # The command line of the mode: a script from standard input, and options
 # that are refused before the game starts.

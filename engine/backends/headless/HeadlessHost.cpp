@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "eng/Headless.h"
@@ -131,7 +133,7 @@ void HeadlessHost::keyBack() {
     Director::getInstance()->getEventDispatcher()->keyReleased(KeyCode::Back);
 }
 
-bool HeadlessHost::screenshot(const std::string& pngPath) {
+bool HeadlessHost::render() {
     ensureDummyVideo();
     Director* d = Director::getInstance();
     Size frame = d->getView() ? d->getView()->getFrameSize() : opts_.frameSize;
@@ -139,12 +141,27 @@ bool HeadlessHost::screenshot(const std::string& pngPath) {
     int h = static_cast<int>(std::lround(frame.height));
     SdlRenderer* r = impl_->rendererFor(w, h);
     if (!r) {
-        log("screenshot: no software renderer: %s", SDL_GetError());
+        log("render: no software renderer: %s", SDL_GetError());
         return false;
     }
     r->beginFrame();
     if (Scene* s = d->getRunningScene()) r->drawScene(s);
     r->endFrame();
+    return true;
+}
+
+bool HeadlessHost::readPixel(int x, int y, Color4& out) const {
+    const SDL_Surface* t = impl_->target;
+    if (!t || x < 0 || y < 0 || x >= t->w || y >= t->h) return false;
+    const auto* row = static_cast<const std::uint8_t*>(t->pixels) + std::size_t(y) * t->pitch;
+    Uint32 v = 0;
+    std::memcpy(&v, row + std::size_t(x) * 4, sizeof v);
+    SDL_GetRGBA(v, t->format, &out.r, &out.g, &out.b, &out.a);
+    return true;
+}
+
+bool HeadlessHost::screenshot(const std::string& pngPath) {
+    if (!render()) return false;
     if (IMG_SavePNG(impl_->target, pngPath.c_str()) != 0) {
         log("screenshot: cannot write %s: %s", pngPath.c_str(), SDL_GetError());
         return false;

@@ -50,6 +50,12 @@ public:
 
     // Renders the running scene at the frame size and writes a PNG.
     bool screenshot(const std::string& pngPath);
+    // Renders the running scene as screenshot() does and keeps the frame
+    // for readPixel.
+    bool render();
+    // Pixel (x, y) of the last rendered frame, in screen pixels (origin
+    // top-left); false outside the frame or before anything was rendered.
+    bool readPixel(int x, int y, Color4& out) const;
     RecordingAudio& recorder() { return audio_; }
 
     // Platform
