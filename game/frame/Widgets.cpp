@@ -28,8 +28,12 @@ eng::Label* addLabel(eng::Node* parent, int size, eng::Vec2 anchor, eng::Vec2 po
 }
 
 eng::ColorLayer* addDimLayer(eng::Node* parent, uint8_t alpha, int z) {
-    eng::ColorLayer* layer = eng::ColorLayer::create(eng::Color4{0, 0, 0, alpha}, 1080, 1920);
-    layer->setPosition(eng::Vec2(0, 0));
+    // The visible screen is wider or taller than the canvas on screens not
+    // shaped 9:16; its lower-left corner is the scene's origin.
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    eng::ColorLayer* layer =
+        eng::ColorLayer::create(eng::Color4{0, 0, 0, alpha}, visible.width, visible.height);
+    layer->setPosition(parent->convertToNodeSpace(eng::Vec2(0, 0)));
     parent->addChild(layer, z);
     return layer;
 }

@@ -21,8 +21,9 @@ eng::Label* addLabel(eng::Node* parent, int size, eng::Vec2 anchor, eng::Vec2 po
 eng::Label* addLabel(eng::Node* parent, int size, eng::Vec2 anchor, eng::Vec2 pos, int z,
                      const std::string& text, const eng::Color4& colour);
 
-// A black layer over the whole 1080 x 1920 canvas, see-through by alpha,
-// that dialogs and panels are built on.
+// A black layer over the whole visible screen (the 1080 x 1920 canvas and,
+// on screens of another shape, the bands beside or above it), see-through
+// by alpha, that dialogs and panels are built on.
 eng::ColorLayer* addDimLayer(eng::Node* parent, uint8_t alpha, int z);
 
 // The on or off picture of the music and sound switches, as they stand now;

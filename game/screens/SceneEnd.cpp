@@ -21,6 +21,8 @@ void SceneEnd::initStartXX() {
     isBusy = true;
     indexBoxAni = 0;
     timeBoxAni = 0.f;
+    // The screen's own backdrop, below everything, over every screen shape.
+    ControlData::createSprite(this, "end/end_bg.png", 2, eng::Vec2(540, 960), -1);
     ControlData::createSprite(this, &spriteBox, "end/end_box0.png", eng::Vec2(472, 800), 0);
     spriteBox->setScale(1.7f);
     if (ControlData::varLevelPlay % 5 == 0)

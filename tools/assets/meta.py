@@ -3,7 +3,7 @@ screen, level complete screen, shop and rate dialog."""
 
 import math
 
-from draw import (BLACK, BLUE, BROWN, CREAM, DARK, GREEN, GREY, HONEY, LEAF, ORANGE, RED,
+from draw import (BLACK, BLUE, BROWN, CREAM, DARK, GREEN, GREY, HONEY, LEAF, ORANGE, PURPLE, RED,
                   SAND, SKY, TAN, WHITE, YELLOW, Canvas, darker, lighter)
 
 PICTURES = {}
@@ -127,73 +127,123 @@ def gift_box(c, cx, cy, s, tilt=0.0, lid=0.0, sparkle=0):
 @picture("img/img_bg.png")
 def img_bg():
     # Drawn at scale 2: 720 x 1200 covers 1440 x 2400 design units, every
-    # screen shape from 3:4 to 9:20.
+    # screen shape from 3:4 to 9:20. Image y = (2160 - design y) / 2.
+    import cairo
     c = Canvas(720, 1200)
     c.ctx.rectangle(0, 0, 720, 1200)
     c.fill_vgrad(0, 1200, (0.99, 0.90, 0.72), (0.95, 0.76, 0.52))
-    # A deeper band at the top, under the header bar's white labels.
-    import cairo
-    g = cairo.LinearGradient(0, 0, 0, 330)
-    g.add_color_stop_rgba(0, 0.72, 0.42, 0.22, 0.95)
-    g.add_color_stop_rgba(0.75, 0.80, 0.50, 0.28, 0.7)
-    g.add_color_stop_rgba(1, 0.85, 0.55, 0.30, 0.0)
-    c.ctx.rectangle(0, 0, 720, 330)
-    c.ctx.set_source(g)
-    c.ctx.fill()
     for row in range(0, 26):
         for col in range(0, 16):
             x = col * 48 + (24 if row % 2 else 0)
             y = row * 48
             c.circle_path(x, y, 5)
             c.fill(WHITE, 0.18)
+    # The header band (design y 1572 and up): deep enough that the bar's
+    # white labels read at better than 4.5:1.
+    c.ctx.rectangle(0, 0, 720, 300)
+    g = cairo.LinearGradient(0, 0, 0, 300)
+    g.add_color_stop_rgb(0, 0.36, 0.21, 0.11)
+    g.add_color_stop_rgb(0.8, 0.45, 0.27, 0.14)
+    g.add_color_stop_rgb(1, 0.47, 0.29, 0.15)
+    c.ctx.set_source(g)
+    c.ctx.fill()
+    c.ctx.rectangle(0, 294, 720, 10)
+    g = cairo.LinearGradient(0, 294, 0, 304)
+    g.add_color_stop_rgba(0, 0.30, 0.17, 0.08, 0.6)
+    g.add_color_stop_rgba(1, 0.30, 0.17, 0.08, 0.0)
+    c.ctx.set_source(g)
+    c.ctx.fill()
     return c
+
+
+# The level frame: outer edge x 22..1058, y 136..1566 in design units, a
+# rim of 18 inside that, so rows of six items (x 60..1020) and the pieces
+# of levels 21 and 24 lie within it. The picture is centred at (540, 960),
+# so its top part is left empty.
+BOX_W, BOX_H = 1040, 1648
+BOX_TOP = 960 + BOX_H / 2 - 1566  # canvas y of the frame's top edge
 
 
 @picture("img/img_box.png")
 def img_box():
-    # A frame: some levels put their buttons below it (lower z), so its
-    # middle lets them show through.
-    c = Canvas(1000, 1200)
+    # Some levels put their buttons below it (lower z): its middle is
+    # nearly clear.
+    c = Canvas(BOX_W, BOX_H)
+    x, y, w, h = 0, BOX_TOP, BOX_W, BOX_H - BOX_TOP
     c.ctx.set_fill_rule(1)  # even-odd: the ring between the two outlines
-    c.rounded(20, 16, 960, 1160, 60)
-    c.rounded(56, 52, 888, 1088, 36)
-    c.fill_vgrad(16, 1176, (1.0, 0.97, 0.90), (0.98, 0.90, 0.76))
+    c.rounded(x, y, w, h, 48)
+    c.rounded(x + 18, y + 18, w - 36, h - 36, 32)
+    c.fill_vgrad(y, y + h, (1.0, 0.97, 0.90), (0.98, 0.90, 0.76))
     c.ctx.set_fill_rule(0)
-    c.rounded(56, 52, 888, 1088, 36)
-    c.fill((1.0, 0.98, 0.93), 0.35)
-    c.rounded(25, 21, 950, 1150, 56)
-    c.stroke(TAN, 10)
-    c.rounded(56, 52, 888, 1088, 36)
-    c.stroke(lighter(TAN, 0.2), 4)
+    c.rounded(x + 18, y + 18, w - 36, h - 36, 32)
+    c.fill((1.0, 0.98, 0.93), 0.30)
+    c.rounded(x + 2, y + 2, w - 4, h - 4, 46)
+    c.stroke(TAN, 4)
+    c.rounded(x + 18, y + 18, w - 36, h - 36, 32)
+    c.stroke(lighter(TAN, 0.1), 3)
     return c
+
+
+# The dialog panel, centred at (540, 960) (the settings panel at 860):
+# x 20..1060, y 600..1340, with a title band over its top 180 units that
+# holds every title (y 1220 to 1240) and, in its rounded right corner,
+# the close button at (1000, 1280). The pause menu's resume button at
+# y 440 stands below it.
+DLG_W, DLG_H = 1080, 820
+DLG_TOP = 960 + DLG_H / 2 - 1340
 
 
 @picture("img/img_dialog.png")
 def img_dialog():
-    c = Canvas(980, 1120)
-    c.panel(10, 10, 960, 1090, 70, CREAM, SAND, border=BROWN, bw=10, gloss=False)
-    c.rounded(240, 40, 500, 120, 60)
-    c.fill(lighter(ORANGE, 0.45))
+    import cairo
+    c = Canvas(DLG_W, DLG_H)
+    x, y, w, h, r = 20, DLG_TOP, 1040, 740, 60
+    c.shadow(lambda k: k.rounded(x, y, w, h, r), blur=10, dy=8, alpha=0.45)
+    c.rounded(x, y, w, h, r)
+    c.fill_vgrad(y, y + h, CREAM, SAND)
+    band = 180
+    c.ctx.save()
+    c.rounded(x, y, w, h, r)
+    c.ctx.clip()
+    c.ctx.rectangle(x, y, w, band)
+    g = cairo.LinearGradient(0, y, 0, y + band)
+    g.add_color_stop_rgb(0, *lighter(ORANGE, 0.45))
+    g.add_color_stop_rgb(1, *lighter(ORANGE, 0.15))
+    c.ctx.set_source(g)
+    c.ctx.fill()
+    c.ctx.rectangle(x, y + band - 5, w, 5)
+    c.fill(darker(ORANGE, 0.25), 0.7)
+    c.ctx.restore()
+    c.rounded(x + 4, y + 4, w - 8, h - 8, r - 4)
+    c.stroke(BROWN, 8)
+    return c
+
+
+def text_box(w=1000, h=280):
+    """The box every dialog text, picture and the level grid sit in:
+    1000 x 280 at (540, 1000), so x 40..1040 and y 860..1140."""
+    c = Canvas(w, h)
+    c.rounded(4, 4, w - 8, h - 8, 36)
+    c.fill((1.0, 0.99, 0.95))
+    c.rounded(4, 4, w - 8, h - 8, 36)
+    c.stroke(TAN, 5)
     return c
 
 
 @picture("img/img_texbox.png")
 def img_texbox():
-    c = Canvas(920, 380)
-    c.rounded(6, 6, 908, 368, 40)
-    c.fill((1.0, 0.99, 0.95))
-    c.rounded(6, 6, 908, 368, 40)
-    c.stroke(TAN, 6)
-    return c
+    return text_box()
 
 
 @picture("img/img_txtbox_lock.png")
 def img_txtbox_lock():
-    c = img_texbox()
+    # The lock stays in the corner, clear of a question that runs the
+    # box's whole width.
+    c = text_box()
     c.ctx.push_group()
-    lock_shape(c, 820, 110, 90, body=TAN)
+    lock_shape(c, 940, 52, 50, body=TAN)
     c.ctx.pop_group_to_source()
-    c.ctx.paint_with_alpha(0.5)
+    c.ctx.paint_with_alpha(0.6)
     return c
 
 
@@ -291,17 +341,19 @@ def img_lock_ic():
 
 @picture("img/paper.png")
 def img_paper():
-    c = Canvas(130, 130)
-    c.ctx.save()
-    c.ctx.translate(65, 65)
-    c.ctx.rotate(-0.12)
-    c.panel(-40, -50, 80, 100, 10, (1, 1, 0.97), (0.97, 0.94, 0.84), border=TAN, bw=4)
-    for k in range(4):
-        c.ctx.move_to(-26, -28 + k * 18)
-        c.ctx.line_to(26 - (k == 3) * 20, -28 + k * 18)
-        c.stroke(lighter(BROWN, 0.3), 4)
-    c.ctx.restore()
-    return c
+    # A round button like the others, with the note on it.
+    def sheet(c, cx, cy, r):
+        c.ctx.save()
+        c.ctx.translate(cx, cy)
+        c.ctx.rotate(-0.12)
+        c.panel(-r * 0.42, -r * 0.55, r * 0.84, r * 1.1, r * 0.1, WHITE, (0.97, 0.94, 0.84),
+                border=darker(HONEY, 0.45), bw=3, shadow=False, gloss=False)
+        for k in range(4):
+            c.ctx.move_to(-r * 0.26, -r * 0.3 + k * r * 0.2)
+            c.ctx.line_to(r * (0.26 - (k == 3) * 0.22), -r * 0.3 + k * r * 0.2)
+            c.stroke(lighter(BROWN, 0.2), max(2, r * 0.06))
+        c.ctx.restore()
+    return round_button(130, HONEY, sheet, pad=6)
 
 
 @picture("img/hint_paper.png")
@@ -325,11 +377,13 @@ def img_hint_paper():
 
 
 def gift_frame(n):
+    # The box stays in the picture's upper part: the countdown label sits
+    # 40 units below the centre.
     def draw():
         c = Canvas(140, 140)
         tilt = [0, -0.12, 0.12, -0.08, 0.08, 0, 0, 0][n]
-        lid = [0, 0, 0, 4, 4, 10, 14, 6][n]
-        gift_box(c, 70, 74, 110, tilt=tilt, lid=lid, sparkle=0 if n == 0 else 1 + n % 3)
+        lid = [0, 0, 0, 3, 3, 6, 8, 4][n]
+        gift_box(c, 70, 42, 74, tilt=tilt, lid=lid, sparkle=0 if n == 0 else 1 + n % 3)
         return c
     return draw
 
@@ -342,11 +396,13 @@ for _n in range(8):
 
 @picture("header/bh_bgcoins.png")
 def bh_bgcoins():
+    # Only between the coin icon (200 units left of the centre) and the add
+    # button (200 right), so neither covers an end of it.
     c = Canvas(420, 100)
-    c.rounded(6, 8, 408, 84, 42)
+    c.rounded(60, 8, 300, 84, 42)
     c.fill(DARK, 0.35)
-    c.rounded(10, 12, 400, 76, 38)
-    c.fill(CREAM, 0.9)
+    c.rounded(63, 11, 294, 78, 39)
+    c.fill(CREAM, 0.95)
     return c
 
 
@@ -399,7 +455,9 @@ def bh_freecoins():
         c.circle_path(cx + r * 0.38, cy - r * 0.38, r * 0.3)
         c.fill(RED)
         play_triangle(c, cx + r * 0.4, cy - r * 0.38, r * 0.3)
-    return round_button(140, LEAF, icon)
+    # Smaller than its picture, so it ends above the loose pieces that
+    # some levels lay out just below the header.
+    return round_button(140, LEAF, icon, pad=18)
 
 
 # --- home screen ---------------------------------------------------------
@@ -472,31 +530,51 @@ def menu_setting():
 
 # --- level complete screen ---------------------------------------------------
 
+# The box sprite stands at (472, 800), scale 1.7: a 400 x 400 picture
+# covers x 132..812, y 460..1140. The box is drawn 40 pixels right of the
+# picture's centre, under the rays and coins at x 540, and its bottom stays
+# above the home and next buttons (y 515..685).
+BOX_CX, BOX_BASE = 240, 250
+
+
 def reward_box(tilt, open_):
     def draw():
-        c = Canvas(300, 300)
+        c = Canvas(400, 400)
         ctx = c.ctx
+        c.shadow(lambda k: (k.ctx.save(), k.ctx.translate(BOX_CX, BOX_BASE + 4),
+                            k.ctx.scale(120, 14), k.circle_path(0, 0, 1), k.ctx.restore()),
+                 blur=6, dy=0, alpha=0.45)
         ctx.save()
-        ctx.translate(150, 270)
+        ctx.translate(BOX_CX, BOX_BASE)
         ctx.rotate(tilt)
-        c.panel(-110, -150, 220, 140, 18, lighter(BROWN, 0.35), BROWN, border=DARK, bw=6,
+        c.panel(-110, -140, 220, 136, 18, lighter(BROWN, 0.35), BROWN, border=DARK, bw=6,
                 shadow=False)
-        ctx.rectangle(-22, -150, 44, 140)
+        ctx.rectangle(-22, -140, 44, 136)
         c.fill(HONEY)
         if open_:
+            # The lid flipped back, hinged at the box's upper left corner.
             ctx.save()
-            ctx.translate(-120, -160)
-            ctx.rotate(-0.6)
-            c.panel(-10, -40, 240, 46, 12, lighter(BROWN, 0.4), BROWN, border=DARK, bw=6,
+            ctx.translate(-112, -146)
+            ctx.rotate(-1.15)
+            c.panel(0, -44, 236, 46, 12, lighter(BROWN, 0.45), BROWN, border=DARK, bw=6,
                     shadow=False)
+            ctx.rectangle(96, -44, 44, 46)
+            c.fill(HONEY)
             ctx.restore()
-            for k in range(3):
-                c.star(-40 + k * 40, -190 - (k % 2) * 20, 18, inner=0.4)
+            import cairo
+            g = cairo.RadialGradient(0, -150, 10, 0, -150, 120)
+            g.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.9)
+            g.add_color_stop_rgba(1, 1, 0.85, 0.3, 0.0)
+            ctx.arc(0, -150, 120, math.pi, 2 * math.pi)
+            ctx.set_source(g)
+            ctx.fill()
+            for k, (x, y) in enumerate([(-60, -190), (0, -225), (60, -190)]):
+                c.star(x, y, 20 - 4 * (k % 2), inner=0.4)
                 c.fill(YELLOW)
         else:
-            c.panel(-122, -190, 244, 50, 14, lighter(BROWN, 0.45), BROWN, border=DARK, bw=6,
+            c.panel(-122, -184, 244, 48, 14, lighter(BROWN, 0.45), BROWN, border=DARK, bw=6,
                     shadow=False)
-            ctx.rectangle(-22, -190, 44, 50)
+            ctx.rectangle(-22, -184, 44, 48)
             c.fill(HONEY)
         ctx.restore()
         return c
@@ -504,19 +582,53 @@ def reward_box(tilt, open_):
 
 
 PICTURES["end/end_box0.png"] = reward_box(0.0, False)
-PICTURES["end/end_box1.png"] = reward_box(-0.12, False)
-PICTURES["end/end_box2.png"] = reward_box(0.12, False)
+PICTURES["end/end_box1.png"] = reward_box(-0.10, False)
+PICTURES["end/end_box2.png"] = reward_box(0.10, False)
 PICTURES["end/end_box3.png"] = reward_box(0.0, True)
+
+
+@picture("end/end_bg.png")
+def end_bg():
+    # The screen's own backdrop, drawn at scale 2 (1440 x 2400 units): a
+    # deep stage that the gold rays and the buttons stand out on.
+    import cairo
+    c = Canvas(720, 1200)
+    g = cairo.RadialGradient(360, 480, 40, 360, 520, 760)
+    g.add_color_stop_rgb(0, 0.30, 0.42, 0.72)
+    g.add_color_stop_rgb(0.55, 0.17, 0.23, 0.48)
+    g.add_color_stop_rgb(1, 0.09, 0.11, 0.27)
+    c.ctx.rectangle(0, 0, 720, 1200)
+    c.ctx.set_source(g)
+    c.ctx.fill()
+    # confetti, from a fixed list so every run draws the same
+    cols = [YELLOW, ORANGE, GREEN, SKY, RED, HONEY, PURPLE]
+    for k in range(70):
+        x = (k * 137) % 720
+        y = (k * 263 + (k * k * 11) % 97) % 1200
+        a = k * 0.9
+        ctx = c.ctx
+        ctx.save()
+        ctx.translate(x, y)
+        ctx.rotate(a)
+        c.rounded(-7, -3, 14, 6, 2)
+        ctx.restore()
+        c.fill(cols[k % len(cols)], 0.55)
+    return c
 
 
 @picture("end/end_light.png")
 def end_light():
+    import cairo
     c = Canvas(760, 760)
     for k in range(12):
         a0 = 2 * math.pi * k / 12
         c.polygon([(380, 380), (380 + 380 * math.cos(a0 - 0.12), 380 + 380 * math.sin(a0 - 0.12)),
                    (380 + 380 * math.cos(a0 + 0.12), 380 + 380 * math.sin(a0 + 0.12))])
-        c.fill(YELLOW, 0.35)
+        g = cairo.RadialGradient(380, 380, 20, 380, 380, 380)
+        g.add_color_stop_rgba(0, 1.0, 0.88, 0.40, 0.85)
+        g.add_color_stop_rgba(1, 1.0, 0.72, 0.15, 0.0)
+        c.ctx.set_source(g)
+        c.ctx.fill()
     return c
 
 
@@ -525,8 +637,8 @@ def end_spotslight():
     import cairo
     c = Canvas(520, 520)
     g = cairo.RadialGradient(260, 260, 10, 260, 260, 260)
-    g.add_color_stop_rgba(0, 1, 1, 0.85, 0.9)
-    g.add_color_stop_rgba(1, 1, 0.9, 0.5, 0.0)
+    g.add_color_stop_rgba(0, 1, 0.95, 0.70, 0.9)
+    g.add_color_stop_rgba(1, 1, 0.80, 0.35, 0.0)
     c.ctx.set_source(g)
     c.ctx.paint()
     return c
