@@ -905,42 +905,145 @@ L24_COL = {1: ORANGE, 2: BLUE}
 L24_ROT0 = [(1, 0, 1, 2), (2, 2, 0, 0), (2, 2, 1, 0), (1, 2, 0, 1), (1, 2, 0, 0)]
 
 
+# The pattern the win test wants, rows 0 (bottom) to 3.
+L24_WIN = [[1, 1, 1, 2], [2, 1, 2, 2], [2, 1, 2, 1], [2, 2, 1, 1]]
+
+
+def l24_slot(c, x, y, v):
+    """One cell of the board at canvas (x, y), tinted with the colour the
+    finished board has there."""
+    col = L24_COL[v]
+    c.rounded(x + 6, y + 6, 148, 148, 16)
+    c.fill(darker(TAN, 0.2))
+    c.rounded(x + 14, y + 14, 132, 132, 12)
+    c.fill_vgrad(y + 14, y + 146, lighter(col, 0.55), lighter(col, 0.35))
+    c.circle_path(x + 80, y + 80, 24)
+    c.stroke(darker(col, 0.1), 5, alpha=0.55)
+
+
 @picture("24/24_table.png")
 def l24_table():
-    # 680 x 680 at (540, 800): the cells start at (220, 484), 160 units each.
+    # 680 x 680 at (540, 800): the cells start at (220, 484), 160 units
+    # each; each shows the colour the pieces must lay on it.
     c = Canvas(680, 680)
     c.panel(4, 0, 672, 676, 24, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=6)
     for r in range(4):
         for k in range(4):
-            c.rounded(20 + k * 160 + 6, 16 + r * 160 + 6, 148, 148, 14)
-            c.fill(darker(TAN, 0.15))
+            l24_slot(c, 20 + k * 160, 16 + (3 - r) * 160, L24_WIN[r][k])
     return c
 
 
 @picture("24/24_bg_item.png")
 def l24_box():
-    c = Canvas(320, 320)
-    c.rounded(3, 3, 314, 314, 20)
-    c.stroke(WHITE, 3, alpha=0.35)
-    return c
+    # The container is only what is dragged and hit-tested: nothing of it shows.
+    return Canvas(320, 320)
 
 
-def l24_cells(c, cells, ox=0, oy=0):
-    # cells in the order (left, bottom), (right, bottom), (left, top), (right, top)
-    place = [(0, 160), (160, 160), (0, 0), (160, 0)]
-    for k, v in enumerate(cells):
-        if v > 0:
-            x, y = place[k]
-            c.panel(ox + x + 6, oy + y + 6, 148, 148, 20, lighter(L24_COL[v], 0.4), L24_COL[v],
-                    border=darker(L24_COL[v], 0.35), bw=5, shadow=False)
-            c.circle_path(ox + x + 80, oy + y + 80, 22)
-            c.fill(WHITE, 0.5)
+# Box cells in the order (left, bottom), (right, bottom), (left, top),
+# (right, top), as (column, row) with row 0 at the bottom.
+L24_PLACES = [(0, 0), (1, 0), (0, 1), (1, 1)]
+
+
+def l24_outline(cells, inset):
+    """The outline of the union of the given (column, row) cells of 160,
+    on a 320 x 320 canvas (y down), moved `inset` inwards: one polygon,
+    its vertices in order."""
+    cells = set(cells)
+    edges = {}  # start -> end
+    for (x, y) in cells:
+        # corners on the grid of cells, canvas y down: row 0 is the lower half
+        x0, y0 = x, 1 - y
+        for (a, b, n) in [((x0, y0 + 1), (x0 + 1, y0 + 1), (x, y - 1)),
+                          ((x0 + 1, y0 + 1), (x0 + 1, y0), (x + 1, y)),
+                          ((x0 + 1, y0), (x0, y0), (x, y + 1)),
+                          ((x0, y0), (x0, y0 + 1), (x - 1, y))]:
+            if n not in cells:
+                edges[a] = b
+    start = next(iter(sorted(edges)))
+    loop = [start]
+    while True:
+        nxt = edges[loop[-1]]
+        if nxt == start:
+            break
+        loop.append(nxt)
+    # drop points in the middle of a straight run
+    pts = []
+    for i, p in enumerate(loop):
+        q, r = loop[i - 1], loop[(i + 1) % len(loop)]
+        if (p[0] - q[0]) * (r[1] - p[1]) - (p[1] - q[1]) * (r[0] - p[0]) != 0:
+            pts.append(p)
+    out = []
+    for i, p in enumerate(pts):
+        q, r = pts[i - 1], pts[(i + 1) % len(pts)]
+        d1 = (p[0] - q[0], p[1] - q[1])
+        d2 = (r[0] - p[0], r[1] - p[1])
+        # inward normals of the two edges (the loop runs anticlockwise on
+        # screen, y down)
+        n1 = (_sgn(d1[1]), -_sgn(d1[0]))
+        n2 = (_sgn(d2[1]), -_sgn(d2[0]))
+        out.append((p[0] * 160 + inset * (n1[0] + n2[0]), p[1] * 160 + inset * (n1[1] + n2[1])))
+    return out
+
+
+def _sgn(v):
+    return (v > 0) - (v < 0)
+
+
+def rounded_polygon(c, pts, r):
+    ctx = c.ctx
+    n = len(pts)
+    for i in range(n):
+        p0, p1, p2 = pts[i - 1], pts[i], pts[(i + 1) % n]
+        a = (p0[0] - p1[0], p0[1] - p1[1])
+        b = (p2[0] - p1[0], p2[1] - p1[1])
+        la, lb = math.hypot(*a), math.hypot(*b)
+        rr = min(r, la / 2, lb / 2)
+        s0 = (p1[0] + a[0] / la * rr, p1[1] + a[1] / la * rr)
+        s1 = (p1[0] + b[0] / lb * rr, p1[1] + b[1] / lb * rr)
+        if i == 0:
+            ctx.move_to(*s0)
+        else:
+            ctx.line_to(*s0)
+        ctx.curve_to(p1[0], p1[1], p1[0], p1[1], *s1)
+    ctx.close_path()
+
+
+def l24_shape(c, cells):
+    """One piece: its cells joined into one shape with one outline, each
+    cell in its colour."""
+    filled = [(L24_PLACES[k], v) for k, v in enumerate(cells) if v > 0]
+    outline = l24_outline([p for p, _ in filled], 8)
+    c.shadow(lambda k: rounded_polygon(k, outline, 22), blur=4, dy=4, alpha=0.4)
+    c.ctx.save()
+    rounded_polygon(c, outline, 22)
+    c.ctx.clip()
+    for (x, y), v in filled:
+        col = L24_COL[v]
+        px, py = x * 160, (1 - y) * 160
+        c.ctx.rectangle(px, py, 160, 160)
+        c.fill_vgrad(py, py + 160, lighter(col, 0.35), col)
+        c.circle_path(px + 80, py + 80, 24)
+        c.fill(WHITE, 0.5)
+    # a faint seam where two colours meet
+    for (x, y), v in filled:
+        for (x2, y2), v2 in filled:
+            if v2 != v and abs(x - x2) + abs(y - y2) == 1 and (x, y) < (x2, y2):
+                if x == x2:
+                    c.ctx.move_to(x * 160, 160)
+                    c.ctx.line_to(x * 160 + 160, 160)
+                else:
+                    c.ctx.move_to(160, (1 - y) * 160)
+                    c.ctx.line_to(160, (1 - y) * 160 + 160)
+                c.stroke(WHITE, 4, alpha=0.6)
+    c.ctx.restore()
+    rounded_polygon(c, l24_outline([p for p, _ in filled], 10.5), 20)
+    c.stroke(DARK, 5, alpha=0.8)
 
 
 def l24_piece(t):
     def draw():
         c = Canvas(320, 320)
-        l24_cells(c, L24_ROT0[t])
+        l24_shape(c, L24_ROT0[t])
         return c
     return draw
 
@@ -951,13 +1054,12 @@ for _t in range(5):
 
 @picture("24/24_hints.png")
 def l24_hints():
-    # The pattern to reach, row 3 at the top.
-    win = [[1, 1, 1, 2], [2, 1, 2, 2], [2, 1, 2, 1], [2, 2, 1, 1]]  # rows 0..3
+    # The finished board: the pattern covered by the six pieces.
     c = Canvas(680, 680)
     c.panel(4, 4, 672, 672, 24, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=6)
     for r in range(4):
         for k in range(4):
-            v = win[r][k]
+            v = L24_WIN[r][k]
             c.panel(20 + k * 160 + 6, 20 + (3 - r) * 160 + 6, 148, 148, 20, lighter(L24_COL[v], 0.4),
                     L24_COL[v], border=darker(L24_COL[v], 0.35), bw=5, shadow=False)
     return c
@@ -1240,11 +1342,12 @@ def l30_tips():
 
 @picture("30/30_tips2.png")
 def l30_tips2():
-    c = Canvas(840, 560)
+    # 800 x 500: on the note paper it stays inside the sheet.
+    c = Canvas(800, 500)
     crowd = [BLUE, GREEN, YELLOW, BLUE, RED, GREEN, BLUE, GREEN, YELLOW, BLUE, GREEN, RED,
              YELLOW, BLUE, GREEN, YELLOW, GREEN, BLUE]
     for k, col in enumerate(crowd):
-        person(c, 70 + (k % 6) * 140, 100 + (k // 6) * 180, col, 1.3)
+        person(c, 66 + (k % 6) * 134, 92 + (k // 6) * 160, col, 1.15)
     return c
 
 
@@ -1256,3 +1359,36 @@ PICTURES["30/30_1.png"] = lambda: tile(168, 206)
 
 PICTURES["31/31_0.png"] = lambda: slot(164, 206)
 PICTURES["31/31_1.png"] = lambda: tile(148, 188)
+
+
+# --- picture hints -----------------------------------------------------------
+
+# Where the hint dialog puts each picture hint (its centre) and at what
+# scale. The dialog's text box is 1000 x 280 at (540, 1000).
+HINT_PLACES = {
+    "8/8_hints.png": (900, 0.6), "19/19_hints.png": (900, 0.8), "20/20_hints.png": (920, 0.6),
+    "21/21_hints.png": (900, 0.6), "24/24_hints.png": (900, 0.6), "27/27_hints.png": (1000, 1.0),
+    "28/28_hints.png": (1000, 1.0),
+}
+HINT_FIT = (920, 236)  # the most a picture may take of the box, on screen
+
+
+def fit_hint(draw, y, scale):
+    """The picture drawn by `draw`, shrunk to fit the text box with a margin
+    and padded below so that its middle lands on the box's middle."""
+    def fitted():
+        from PIL import Image
+        result = draw()
+        img = result.image() if hasattr(result, "image") else result
+        f = min(HINT_FIT[0] / (img.width * scale), HINT_FIT[1] / (img.height * scale), 1.0)
+        if f < 1.0:
+            img = img.resize((round(img.width * f), round(img.height * f)), Image.LANCZOS)
+        shift = round((1000 - y) / scale)  # pixels the picture's middle moves up
+        out = Image.new("RGBA", (img.width, img.height + 2 * shift), (0, 0, 0, 0))
+        out.paste(img, (0, 0))
+        return out
+    return fitted
+
+
+for _path, (_y, _scale) in HINT_PLACES.items():
+    PICTURES[_path] = fit_hint(PICTURES[_path], _y, _scale)

@@ -358,20 +358,23 @@ def img_paper():
 
 @picture("img/hint_paper.png")
 def img_hint_paper():
+    # Centred at (540, 1280), at scale 1 (level 30) or 0.8: the sheet starts
+    # 104 pixels down, so that even at scale 1 it ends below the header
+    # (design y 1566). What levels put on it lies between its own y 130 and
+    # 650, counted from its bottom.
     c = Canvas(1000, 780)
-    c.ctx.save()
-    c.panel(30, 24, 940, 730, 24, (1, 0.99, 0.94), (0.98, 0.94, 0.83), border=TAN, bw=6,
-            gloss=False)
-    c.ctx.restore()
+    top, bottom = 104, 756
+    c.panel(30, top, 940, bottom - top, 24, (1, 0.99, 0.94), (0.98, 0.94, 0.83), border=TAN,
+            bw=6, gloss=False)
     for k in range(1, 8):
-        y = 24 + k * 90
+        y = top + k * 80
         c.ctx.move_to(90, y)
         c.ctx.line_to(910, y)
         c.stroke(SKY, 3, alpha=0.7)
-    c.ctx.move_to(150, 40)
-    c.ctx.line_to(150, 740)
+    c.ctx.move_to(150, top + 16)
+    c.ctx.line_to(150, bottom - 16)
     c.stroke(RED, 3, alpha=0.5)
-    c.ctx.rectangle(420, 6, 160, 44)
+    c.ctx.rectangle(420, top - 18, 160, 44)
     c.fill(lighter(HONEY, 0.3), 0.8)
     return c
 
