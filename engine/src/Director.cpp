@@ -117,6 +117,13 @@ void Director::replaceScene(Scene* s) {
     next_ = s;
 }
 
+namespace {
+void releaseScene(Scene*& s) {
+    if (s) s->release();
+    s = nullptr;
+}
+}  // namespace
+
 void Director::applyPendingScene() {
     if (!next_) return;
     Scene* old = running_;
@@ -133,7 +140,49 @@ void Director::applyPendingScene() {
     next_ = nullptr;
     detail::graphChanged();
     if (!running_->isRunning()) running_->onEnter();
+    if (old && running_->waitsForContent()) {
+        // The last frame drawn stays: the old scene's, or, when the old
+        // scene never showed content of its own, what was shown instead.
+        if (old->waitsForContent()) {
+            old->release();
+        } else {
+            releaseScene(held_);
+            held_ = old;
+        }
+        return;
+    }
+    releaseScene(held_);
+    if (!running_->waitsForContent()) releaseScene(placeholder_);
     if (old) old->release();
+}
+
+void Scene::showContent() {
+    waits_ = false;
+    Director::getInstance()->contentShown(this);
+}
+
+void Director::contentShown(Scene* s) {
+    if (s != running_) return;
+    releaseScene(held_);
+    releaseScene(placeholder_);
+}
+
+void Director::setPlaceholder(Scene* s) {
+    if (s) s->retain();
+    releaseScene(placeholder_);
+    placeholder_ = s;
+}
+
+Scene* Director::getShownScene() const {
+    if (running_ && running_->waitsForContent()) {
+        if (held_) return held_;
+        if (placeholder_) return placeholder_;
+    }
+    return running_;
+}
+
+void Director::drawFrame(Renderer& renderer) {
+    renderer.drawScene(getShownScene());
 }
 
 void Director::runPosted() {
@@ -160,7 +209,7 @@ void Director::mainLoop(float dt, Renderer* renderer) {
     scheduler_->update(dt);
     if (renderer) {
         renderer->beginFrame();
-        renderer->drawScene(running_);
+        drawFrame(*renderer);
         renderer->endFrame();
     }
     AutoreleasePool::drain();
@@ -172,6 +221,8 @@ void Director::reset() {
     Scene* pending = next_;
     running_ = nullptr;
     next_ = nullptr;
+    releaseScene(held_);
+    releaseScene(placeholder_);
     detail::graphChanged();
     if (old) {
         old->onExit();

@@ -80,6 +80,17 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setContentScaleFactor(
         std::min(kAssets.height / kDesign.height, kAssets.width / kDesign.width));
     ControlData::loadDataForGames();
+    // Until the home screen has built, its sky and meadow show: plain
+    // colours, so no picture is loaded before the first build.
+    const eng::Size visible = director->getVisibleSize();
+    eng::Scene* backdrop = eng::Scene::create();
+    backdrop->addChild(
+        eng::ColorLayer::create(eng::Color4{178, 222, 240, 255}, visible.width, visible.height));
+    eng::ColorLayer* meadow =
+        eng::ColorLayer::create(eng::Color4{136, 198, 96, 255}, visible.width, 260);
+    meadow->setPosition(eng::Vec2(0, 0));
+    backdrop->addChild(meadow);
+    director->setPlaceholder(backdrop);
     director->runWithScene(SceneHome::createScene());
     return true;
 }

@@ -8,6 +8,9 @@ bool SceneFrame::init() {
 }
 
 void SceneFrame::deferredBuild() {
+    // No frame is drawn before the build below ends; the replaced scene
+    // goes first, so that the build's purge releases its images.
+    if (eng::Scene* scene = getScene()) scene->showContent();
     initStartXX();
     schedule([this](float dt) { updateTick(dt); }, 0.1f, "update");
 

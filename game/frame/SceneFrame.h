@@ -52,6 +52,8 @@ public:
     }
     static eng::Scene* createScene() {
         eng::Scene* scene = eng::Scene::create();
+        // The screen keeps the last drawn frame until the build.
+        scene->setWaitsForContent(true);
         T* layer = create();
         if (layer) {
             layer->setPosition(AppDelegate::screenOffset);

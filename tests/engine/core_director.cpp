@@ -126,6 +126,60 @@ TEST_F(Scenes, OnlyTheLastOfSeveralPendingScenesIsShown) {
     EXPECT_EQ(Node::liveCount(), nodesBefore + 7);
 }
 
+// A scene that builds later keeps the previous frame on screen: the
+// director draws the replaced scene, stopped, until the new one shows its
+// content, and only then lets it go.
+TEST_F(Scenes, AWaitingSceneKeepsTheReplacedOneOnScreenUntilItsContentShows) {
+    Scene* a = makeScene("a");
+    dir->runWithScene(a);
+    frames(1);
+    const std::size_t withA = Node::liveCount();
+
+    Scene* b = Scene::create();
+    b->setWaitsForContent(true);
+    dir->replaceScene(b);
+    ran.clear();
+    frames(3);
+    EXPECT_EQ(dir->getRunningScene(), b);
+    EXPECT_EQ(dir->getShownScene(), a);
+    EXPECT_FALSE(a->isRunning());
+    EXPECT_FALSE(ranFor("a"));  // stopped: no tick, no action
+    EXPECT_EQ(Node::liveCount(), withA + 1);
+
+    // Replaced again before showing anything: a stays on screen, the
+    // empty b goes.
+    Scene* c = Scene::create();
+    c->setWaitsForContent(true);
+    dir->replaceScene(c);
+    frames(1);
+    EXPECT_EQ(dir->getShownScene(), a);
+    EXPECT_EQ(Node::liveCount(), withA + 1);
+
+    c->showContent();
+    EXPECT_EQ(dir->getShownScene(), c);
+    EXPECT_EQ(Node::liveCount(), nodesBefore + 1);  // a released at once
+}
+
+TEST_F(Scenes, ThePlaceholderShowsUntilTheFirstSceneHasContent) {
+    Scene* placeholder = Scene::create();
+    placeholder->addChild(sprite("bg.png", 10, 10));
+    dir->setPlaceholder(placeholder);
+    Scene* first = Scene::create();
+    first->setWaitsForContent(true);
+    dir->runWithScene(first);
+    frames(2);
+    EXPECT_EQ(dir->getShownScene(), placeholder);
+    first->showContent();
+    EXPECT_EQ(dir->getShownScene(), first);
+    EXPECT_EQ(Node::liveCount(), nodesBefore + 1);
+
+    // A scene that does not wait replaces at once, as before.
+    dir->replaceScene(makeScene("d"));
+    frames(1);
+    EXPECT_EQ(dir->getShownScene(), dir->getRunningScene());
+    EXPECT_EQ(Node::liveCount(), nodesBefore + 7);
+}
+
 TEST_F(Scenes, PostedTasksRunOnTheMainLoopInOrder) {
     std::vector<int> got;
     std::thread t([&] {

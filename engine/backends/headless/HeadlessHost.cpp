@@ -145,7 +145,7 @@ bool HeadlessHost::render() {
         return false;
     }
     r->beginFrame();
-    if (Scene* s = d->getRunningScene()) r->drawScene(s);
+    d->drawFrame(*r);
     r->endFrame();
     return true;
 }

@@ -74,12 +74,21 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     // One frame: run posted main-thread tasks, apply a pending scene
-    // replacement (the old scene is released here, outside every handler),
-    // step schedules and actions by dt, draw if a renderer is given
-    // (beginFrame, drawScene, endFrame), then drain the autorelease pool.
+    // replacement (the old scene is released here, outside every handler,
+    // or kept for drawing while the new one waits for its content), step
+    // schedules and actions by dt, draw if a renderer is given (beginFrame,
+    // drawFrame, endFrame), then drain the autorelease pool.
     // While stopped it only runs the posted tasks (and drains the pool):
     // backends keep calling it, at least every 50 ms, in the background.
     void mainLoop(float dt, Renderer* renderer = nullptr);
+    // Draws what the screen shows: the running scene or, while it waits for
+    // its content, the scene it replaced (or the placeholder).
+    void drawFrame(Renderer& renderer);
+    // The scene drawFrame draws, or null.
+    Scene* getShownScene() const;
+    // Shown while the first scene waits for its content (retained until
+    // then; null for none).
+    void setPlaceholder(Scene* s);
     std::uint64_t getFrameCount() const { return frames_; }
 
     // --- scenes -----------------------------------------------------
@@ -121,8 +130,13 @@ private:
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
     std::uint64_t frames_ = 0;
-    Scene* running_ = nullptr;  // retained
-    Scene* next_ = nullptr;     // retained
+    friend class Scene;
+    void contentShown(Scene* s);
+
+    Scene* running_ = nullptr;      // retained
+    Scene* next_ = nullptr;         // retained
+    Scene* held_ = nullptr;         // retained: replaced, still drawn
+    Scene* placeholder_ = nullptr;  // retained
     EventDispatcher events_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TextureCache> textures_;
