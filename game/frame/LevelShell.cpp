@@ -1,6 +1,7 @@
 #include "frame/LevelShell.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
@@ -65,9 +66,36 @@ void LevelShell::sendNextLevel() {
     // Stored now, not when the next level is entered: an app killed on the
     // complete screen keeps the level it unlocked (after 31 there is none).
     ControlData::saveLevel(std::min(ControlData::varLevelPlay, 31));
+    showSolved();
     // An action on the level itself, so leaving the level first cancels it.
     runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
                                          eng::Director::getInstance()->replaceScene(
                                              SceneEnd::createScene());
                                      })}));
+}
+
+void LevelShell::showSolved() {
+    // Above the puzzle, below the header (z 10) and its dialogs.
+    constexpr int kZ = 9;
+    eng::Sprite* glow = eng::Sprite::create("img/img_box.png");
+    glow->setPosition(eng::Vec2(540, 960));
+    glow->setColor(eng::Color3{255, 196, 64});
+    glow->setOpacity(0);
+    addChild(glow, kZ);
+    glow->runAction(eng::Sequence::create(
+        {eng::FadeIn::create(0.2f), eng::DelayTime::create(0.15f), eng::FadeOut::create(0.5f)}));
+    constexpr int kStars = 12;
+    const eng::Vec2 middle(540, 900);
+    for (int i = 0; i < kStars; ++i) {
+        const float a = 6.2831853f * (static_cast<float>(i) + 0.5f) / kStars;
+        const float reach = (i % 2 == 0) ? 430.f : 330.f;
+        eng::Sprite* star = eng::Sprite::create("img/img_star.png");
+        star->setPosition(middle);
+        addChild(star, kZ);
+        star->runAction(eng::MoveTo::create(
+            0.7f, middle + eng::Vec2(reach * std::cos(a), reach * std::sin(a))));
+        star->runAction(eng::RotateBy::create(0.85f, (i % 2 == 0) ? 180.f : -180.f));
+        star->runAction(
+            eng::Sequence::create({eng::DelayTime::create(0.45f), eng::FadeOut::create(0.4f)}));
+    }
 }

@@ -36,6 +36,11 @@ protected:
     bool touchReachesPuzzle();
 
 private:
+    // A moment of success between the win and the complete screen: the
+    // frame lights up and stars burst from the middle. Only adds nodes that
+    // fade out; nothing of the puzzle changes.
+    void showSolved();
+
     // While a dialog of the header is open, a touch that none of its buttons
     // takes only closes it: it reaches neither the level's buttons nor its
     // touch handlers.

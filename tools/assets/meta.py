@@ -773,3 +773,14 @@ def rate_btn_cancel():
 
 
 _unused = (BLACK, SKY)
+
+
+@picture("img/img_star.png")
+def img_star():
+    # The stars that burst from a solved level.
+    c = Canvas(84, 84)
+    c.shadow(lambda k: k.star(42, 43, 36, inner=0.46), blur=3, dy=2, alpha=0.3)
+    c.star(42, 42, 36, inner=0.46)
+    c.fill_radial(42, 42, 36, lighter(YELLOW, 0.6), ORANGE, preserve=True)
+    c.stroke(darker(ORANGE, 0.3), 3)
+    return c
