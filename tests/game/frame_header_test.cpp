@@ -243,11 +243,13 @@ TEST(HeaderDialogs, ATouchUnderAnOpenDialogOnlyClosesIt) {
         const int jewels = ControlData::varJewel;
         h.audio().clear();
 
-        const std::vector<eng::Vec2>& t = c.touch;
-        h.down(0, t.front().x, t.front().y);
-        for (std::size_t i = 1; i + 1 < t.size(); ++i) h.move(0, t[i].x, t[i].y);
-        h.up(0, t.back().x, t.back().y);
-        h.wait(0.3);
+        auto touch = [&h, &t = c.touch] {
+            h.down(0, t.front().x, t.front().y);
+            for (std::size_t i = 1; i + 1 < t.size(); ++i) h.move(0, t[i].x, t[i].y);
+            h.up(0, t.back().x, t.back().y);
+            h.wait(0.3);
+        };
+        touch();
 
         EXPECT_STREQ(header->openDialogName(), "none");
         EXPECT_EQ(c.state(h), before);
@@ -257,10 +259,7 @@ TEST(HeaderDialogs, ATouchUnderAnOpenDialogOnlyClosesIt) {
         EXPECT_EQ(ControlData::varJewel, jewels);
 
         // The dialog gone, the same touch plays the level.
-        h.down(0, t.front().x, t.front().y);
-        for (std::size_t i = 1; i + 1 < t.size(); ++i) h.move(0, t[i].x, t[i].y);
-        h.up(0, t.back().x, t.back().y);
-        h.wait(0.3);
+        touch();
         EXPECT_NE(c.state(h), before);
     }
 }
