@@ -1,5 +1,6 @@
 #include "eng/Services.h"
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -20,18 +21,18 @@ LogSink& logSink() {
     static LogSink* s = new LogSink();
     return *s;
 }
-}  // namespace
+std::atomic<bool> gVerbose{false};
 
-void log(const char* fmt, ...) {
+void vlog(const char* fmt, va_list args) {
     char buf[1024];
     va_list ap;
-    va_start(ap, fmt);
+    va_copy(ap, args);
     int n = std::vsnprintf(buf, sizeof buf, fmt, ap);
     va_end(ap);
     std::string line;
     if (n >= static_cast<int>(sizeof buf)) {
         line.resize(static_cast<std::size_t>(n) + 1);
-        va_start(ap, fmt);
+        va_copy(ap, args);
         std::vsnprintf(line.data(), line.size(), fmt, ap);
         va_end(ap);
         line.resize(static_cast<std::size_t>(n));
@@ -52,6 +53,31 @@ void log(const char* fmt, ...) {
         std::lock_guard<std::mutex> lock(logMutex());
         std::fprintf(stderr, "%s\n", line.c_str());
     }
+}
+
+}  // namespace
+
+void log(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vlog(fmt, ap);
+    va_end(ap);
+}
+
+void logDebug(const char* fmt, ...) {
+    if (!gVerbose.load(std::memory_order_relaxed)) return;
+    va_list ap;
+    va_start(ap, fmt);
+    vlog(fmt, ap);
+    va_end(ap);
+}
+
+void setVerbose(bool on) {
+    gVerbose.store(on, std::memory_order_relaxed);
+}
+
+bool isVerbose() {
+    return gVerbose.load(std::memory_order_relaxed);
 }
 
 void setLogSink(LogSink sink) {

@@ -114,7 +114,7 @@ void S008::sendStatusCheckWin() {
 void S008::funLogDataGames() {
     for (eng::MenuItem* button : arrItems) {
         if (button->isVisible())
-            eng::log("LOG DATA %d %d", button->getTag() / 100, button->getTag() % 100);
+            eng::logDebug("LOG DATA %d %d", button->getTag() / 100, button->getTag() % 100);
     }
 }
 

@@ -76,7 +76,7 @@ void S027::loadMatrix(int skip) {
                 float col = arrPosMa[i].x + dx;
                 float row = arrPosMa[i].y + dy;
                 arrMatrix[static_cast<int>(col)][static_cast<int>(row)] = i;
-                eng::log("DDDD %d %f %f", i, col, row);
+                eng::logDebug("DDDD %d %f %f", i, col, row);
             }
         }
     }
@@ -119,7 +119,7 @@ bool S027::onTouchBegan(eng::Touch& t) {
     eng::Vec2 cell = getConvertTouchToMa(p);
     loadMatrix(20);
     if (varTouchId != -1) {
-        eng::log("Not is Matrix ");
+        eng::logDebug("Not is Matrix ");
         return false;
     }
     if (!onBoard(cell)) return false;
