@@ -1,17 +1,20 @@
 #include "Automation.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <iterator>
+#include <cstring>
+#include <filesystem>
 #include <memory>
-#include <sstream>
 
 #include "AutomationScript.h"
+#include "Outputs.h"
 #include "StateDump.h"
 #include "app/AppDelegate.h"
+#include "core/ControlData.h"
 #include "core/HostRequest.h"
 #include "core/TradeHelper.h"
 #include "eng/Desktop.h"
@@ -36,22 +39,30 @@ public:
     std::vector<std::string> requests;
 };
 
-bool readScript(const std::string& source, std::string& text) {
-    if (source == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return !std::cin.bad();
+// The script's text, line by line; a script that cannot be opened or is a
+// folder is refused with why.
+Script loadScript(const std::string& source, std::string& why) {
+    if (source == "-") return readScript(stdin);
+    std::FILE* f = std::fopen(source.c_str(), "rb");
+    if (!f) {
+        why = "cannot read the script \"" + source + "\": " + std::strerror(errno);
+        return {};
     }
-    std::ifstream in(source, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    text = buf.str();
-    return !in.bad();
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) == 0 && S_ISDIR(st.st_mode)) {
+        std::fclose(f);
+        why = "--script \"" + source + "\" is a folder, not a script";
+        return {};
+    }
+    Script s = readScript(f);
+    std::fclose(f);
+    return s;
 }
 
 class Runner {
 public:
-    Runner(const eng::HeadlessOptions& ho) : start_(ho.startTime), host_(ho) {}
+    Runner(const eng::HeadlessOptions& ho, const OutputFolder& out)
+        : start_(ho.startTime), out_(out), host_(ho) {}
 
     ~Runner() {
         if (TradeHelper::getBridge() == &bridge_) TradeHelper::setBridge(nullptr);
@@ -113,13 +124,17 @@ public:
             case Op::Purchase:
                 TradeHelper::onBuyedItems(c.ok ? 1 : 0);
                 break;
-            case Op::Screenshot:
-                if (!host_.screenshot(c.path)) {
-                    std::fprintf(stderr, "line %d: cannot write the screenshot %s\n", c.line,
-                                 c.path.c_str());
+            case Op::Screenshot: {
+                std::string png;
+                std::string why = host_.screenshotPng(png) ? out_.write(c.path, png)
+                                                           : "the picture could not be made";
+                if (!why.empty()) {
+                    std::fprintf(stderr, "line %d: cannot write the screenshot %s: %s\n", c.line,
+                                 c.path.c_str(), why.c_str());
                     return 1;
                 }
                 break;
+            }
             case Op::Dump:
                 return dump(c);
             case Op::Expect:
@@ -174,19 +189,12 @@ private:
 
     int dump(const Command& c) const {
         std::string text = state().dump(2) + "\n";
-        if (c.path == "-") {
-            std::fwrite(text.data(), 1, text.size(), stdout);
-            std::fflush(stdout);
-            return 0;
-        }
-        std::ofstream out(c.path, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::fprintf(stderr, "line %d: cannot write the dump %s\n", c.line, c.path.c_str());
-            return 1;
-        }
-        return 0;
+        const bool toStdout = c.path == "-";
+        std::string why = toStdout ? writeStdout(text) : out_.write(c.path, text);
+        if (why.empty()) return 0;
+        std::fprintf(stderr, "line %d: cannot write the dump %s: %s\n", c.line,
+                     toStdout ? "to standard output" : c.path.c_str(), why.c_str());
+        return 1;
     }
 
     // The canvas point names the canvas unit square from (x, y) to
@@ -239,6 +247,7 @@ private:
     }
 
     double start_;
+    const OutputFolder& out_;
     double dt_ = 0;
     long long frames_ = 0;
     bool rendered_ = false;  // the host's frame shows the state as it is now
@@ -255,33 +264,60 @@ int refuse(const std::string& why) {
 
 }  // namespace
 
+std::string claimDataFolder(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);  // a failure shows below
+    std::string why;
+    eng::Settings::getInstance()->lock(dir + "/settings.dat", why);
+    return why;
+}
+
+std::string fontProblem(const std::string& assetRoot) {
+    eng::Assets::setRoot(assetRoot);
+    auto full = eng::Assets::resolve(ControlData::kFont);
+    std::string why = full ? eng::fontProblem(*full) : "refused";
+    if (why.empty()) return why;
+    return std::string("the font ") + ControlData::kFont + " in \"" + assetRoot +
+           "\" cannot draw text: " + why;
+}
+
 int run(const Options& opts) {
     eng::HeadlessOptions ho;
     ho.assetRoot = opts.assets.empty() ? BRAINVALE_ASSET_DIR : opts.assets;
     ho.startTime = kDefaultNow;
     if (!opts.screen.empty()) {
         int w = 0, h = 0;
-        if (!parseScreenSize(opts.screen, w, h))
-            return refuse("--screen takes WxH in pixels, for example 1080x1920, not \"" +
-                          opts.screen + "\"");
+        if (!parseScreenSize(opts.screen, w, h)) return refuse(screenProblem(opts.screen));
         ho.frameSize = eng::Size(static_cast<float>(w), static_cast<float>(h));
     }
     if (!opts.now.empty() && !parseSeconds(opts.now, ho.startTime))
-        return refuse("--now takes seconds since 1970-01-01, not \"" + opts.now + "\"");
+        return refuse(nowProblem(opts.now));
 
-    std::string source = opts.script.empty() ? "-" : opts.script;
-    std::string text;
-    if (!readScript(source, text)) return refuse("cannot read the script " + source);
-    Script script = parseScript(text);
+    const std::string source = opts.script.empty() ? "-" : opts.script;
+    std::string why;
+    Script script = loadScript(source, why);
+    if (!why.empty()) return refuse(why);
+    const char* shownSource = source == "-" ? "stdin" : source.c_str();
     if (!script.ok()) {
-        std::fprintf(stderr, "%s: %s\n", source == "-" ? "stdin" : source.c_str(),
-                     script.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", shownSource, script.error.c_str());
+        return 2;
+    }
+    if (int line = script.firstFileOutput(); line && opts.outputDir.empty()) {
+        std::fprintf(stderr,
+                     "%s: line %d: writes a file, but no folder for it was named: give "
+                     "--output-dir DIR\n",
+                     shownSource, line);
         return 2;
     }
 
     // Only now: finding the user's data directory creates it.
     ho.dataDir = opts.dataDir.empty() ? eng::userDataDir("brainvale") : opts.dataDir;
-    Runner runner(ho);
+    if (std::string held = claimDataFolder(ho.dataDir); !held.empty()) return refuse(held);
+    if (std::string font = fontProblem(ho.assetRoot); !font.empty()) return refuse(font);
+    OutputFolder out;
+    if (!opts.outputDir.empty() && !out.open(opts.outputDir, ho.dataDir, why)) return refuse(why);
+
+    Runner runner(ho, out);
     if (!runner.launch()) {
         std::fprintf(stderr, "brainvale: the game did not start\n");
         return 1;

@@ -1,7 +1,10 @@
 #include "AutomationScript.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 namespace automation {
@@ -35,9 +38,23 @@ std::string_view nextWord(std::string_view& rest) {
     return word;
 }
 
+// A word of a bad line as the message shows it: its start only, so that a
+// huge line is never echoed whole.
+std::string shown(std::string_view word) {
+    constexpr std::size_t kShown = 40;
+    if (word.size() <= kShown) return "\"" + std::string(word) + "\"";
+    return "\"" + std::string(word.substr(0, kShown)) + "...\"";
+}
+
 bool parseDouble(std::string_view text, double& out) {
     if (text.empty()) return false;
-    if (text.front() == '+') text.remove_prefix(1);
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        // "+-1" or "+" alone are no numbers.
+        if (text.empty() ||
+            !(std::isdigit(static_cast<unsigned char>(text.front())) || text.front() == '.'))
+            return false;
+    }
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
@@ -85,7 +102,7 @@ public:
         double v = 0;
         if (w.empty()) return fail(std::string("missing ") + what);
         if (!parseDouble(w, v) || std::fabs(v) > kMaxCoordinate)
-            return fail(std::string(what) + " is not a coordinate: \"" + std::string(w) + "\"");
+            return fail(std::string(what) + " is not a coordinate: " + shown(w));
         out = static_cast<float>(v);
         return true;
     }
@@ -93,8 +110,7 @@ public:
         std::string_view w = nextWord(rest_);
         if (w.empty()) return fail("missing SECONDS");
         if (!parseDouble(w, out) || out < 0 || out > kMaxWait)
-            return fail("SECONDS must be a number from 0 to 10000000, not \"" + std::string(w) +
-                        "\"");
+            return fail("SECONDS must be a number from 0 to 10000000, not " + shown(w));
         return true;
     }
     bool integer(const char* what, int lo, int hi, int& out) {
@@ -102,7 +118,7 @@ public:
         if (w.empty()) return fail(std::string("missing ") + what);
         if (!parseInt(w, out) || out < lo || out > hi)
             return fail(std::string(what) + " must be a whole number from " + std::to_string(lo) +
-                        " to " + std::to_string(hi) + ", not \"" + std::string(w) + "\"");
+                        " to " + std::to_string(hi) + ", not " + shown(w));
         return true;
     }
     bool okOrFail(bool& out) {
@@ -113,7 +129,7 @@ public:
             out = false;
         else
             return fail(w.empty() ? std::string("missing ok or fail")
-                                  : "expected ok or fail, not \"" + std::string(w) + "\"");
+                                  : "expected ok or fail, not " + shown(w));
         return true;
     }
     // The rest of the line as one value (a file name may hold spaces).
@@ -128,7 +144,7 @@ public:
         if (w.empty()) return fail("missing RRGGBB");
         auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), out, 16);
         if (w.size() != 6 || ec != std::errc() || p != w.data() + w.size())
-            return fail("RRGGBB must be six hex digits, not \"" + std::string(w) + "\"");
+            return fail("RRGGBB must be six hex digits, not " + shown(w));
         return true;
     }
     bool word(std::string& out, const char* what) {
@@ -137,10 +153,14 @@ public:
         out = std::string(w);
         return true;
     }
+    bool outputPath(const std::string& path) {
+        std::string why = outputPathProblem(path);
+        return why.empty() || fail("FILE " + shown(path) + " is " + why);
+    }
     bool more() const { return !rest_.empty(); }
     bool end() {
         if (rest_.empty()) return true;
-        return fail("unexpected \"" + std::string(rest_) + "\"");
+        return fail("unexpected " + shown(rest_));
     }
     bool fail(std::string why) {
         why_ = std::move(why);
@@ -179,9 +199,9 @@ bool readArguments(Command& c, std::string_view rest, std::string& why) {
         case Op::Purchase:
             return r.okOrFail(c.ok) && r.end();
         case Op::Screenshot:
-            return r.restOfLine("FILE", c.path);
+            return r.restOfLine("FILE", c.path) && r.outputPath(c.path);
         case Op::Dump:
-            return r.restOfLine("FILE or -", c.path);
+            return r.restOfLine("FILE or -", c.path) && (c.path == "-" || r.outputPath(c.path));
         case Op::Expect: {
             if (!r.word(c.key, "KEY")) return false;
             if (c.key == "pixel") {
@@ -191,54 +211,127 @@ bool readArguments(Command& c, std::string_view rest, std::string& why) {
                 return r.end();
             }
             const StateKey* key = findStateKey(c.key);
-            if (!key) return r.fail("unknown state key \"" + c.key + "\"");
+            if (!key) return r.fail("unknown state key " + shown(c.key));
             if (!r.restOfLine("VALUE", c.value)) return false;
             if (!key->text && !nlohmann::json::accept(c.value))
-                return r.fail(c.key + " takes a number, true, false or JSON, not \"" + c.value +
-                              "\"");
+                return r.fail(c.key + " takes a number, true, false or JSON, not " +
+                              shown(c.value));
             return true;
         }
     }
     return r.fail("unhandled command");
 }
 
-}  // namespace
-
-Script parseScript(std::string_view text) {
-    Script script;
-    int lineNo = 0;
-    std::size_t pos = 0;
-    while (pos <= text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
-        std::string_view line = trim(text.substr(pos, end - pos));
-        ++lineNo;
-        pos = end + 1;
-        if (line.empty() || line.front() == '#') continue;
+// Takes a script one line at a time.
+class Parser {
+public:
+    // False once the script is refused.
+    bool line(std::string_view raw) {
+        ++lineNo_;
+        if (lineNo_ == 1 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+        std::string_view line = trim(raw);
+        if (line.empty() || line.front() == '#') return true;
+        if (script_.commands.size() == kMaxCommands)
+            return refuse("more than " + std::to_string(kMaxCommands) + " commands");
         std::string_view rest = line;
         std::string_view name = nextWord(rest);
         const CommandInfo* info = nullptr;
         for (const CommandInfo& s : kCommands)
             if (name == s.name) info = &s;
-        auto refuse = [&](const std::string& why) {
-            script.commands.clear();
-            script.error = "line " + std::to_string(lineNo) + ": " + why;
-        };
-        if (!info) {
-            refuse("unknown command \"" + std::string(name) + "\"");
-            return script;
-        }
+        if (!info) return refuse("unknown command " + shown(name));
         Command c;
         c.op = info->op;
-        c.line = lineNo;
+        c.line = lineNo_;
         std::string why;
-        if (!readArguments(c, rest, why)) {
-            refuse(why + " (usage: " + info->usage + ")");
-            return script;
-        }
-        script.commands.push_back(std::move(c));
+        if (!readArguments(c, rest, why)) return refuse(why + " (usage: " + info->usage + ")");
+        script_.commands.push_back(std::move(c));
+        return true;
     }
-    return script;
+    bool tooLong() {
+        ++lineNo_;
+        return refuse("longer than " + std::to_string(kMaxLineLength) + " characters");
+    }
+    bool readError(const char* why) {
+        ++lineNo_;
+        return refuse(std::string("cannot be read: ") + why);
+    }
+    Script take() { return std::move(script_); }
+
+private:
+    bool refuse(const std::string& why) {
+        script_.commands.clear();
+        script_.error = "line " + std::to_string(lineNo_) + ": " + why;
+        return false;
+    }
+
+    Script script_;
+    int lineNo_ = 0;
+};
+
+}  // namespace
+
+Script parseScript(std::string_view text) {
+    Parser p;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::size_t end = nl == std::string_view::npos ? text.size() : nl;
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.size() > kMaxLineLength ? !p.tooLong() : !p.line(line)) break;
+    }
+    return p.take();
+}
+
+Script readScript(std::FILE* in) {
+    Parser p;
+    std::string line;
+    line.reserve(256);
+    for (;;) {
+        int c = getc_unlocked(in);
+        if (c == EOF) {
+            if (std::ferror(in)) {
+                p.readError(std::strerror(errno));
+                break;
+            }
+            p.line(line);  // the last line, even without its line break
+            break;
+        }
+        if (c == '\n') {
+            if (!p.line(line)) break;
+            line.clear();
+        } else if (line.size() == kMaxLineLength) {
+            p.tooLong();
+            break;
+        } else {
+            line.push_back(static_cast<char>(c));
+        }
+    }
+    return p.take();
+}
+
+int Script::firstFileOutput() const {
+    for (const Command& c : commands)
+        if (c.op == Op::Screenshot || (c.op == Op::Dump && c.path != "-")) return c.line;
+    return 0;
+}
+
+std::string outputPathProblem(std::string_view path) {
+    if (path.empty()) return "empty";
+    if (path.front() == '/') return "not a relative path inside the output folder";
+    if (path.find('\0') != std::string_view::npos) return "not a file name";
+    bool named = false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view part = path.substr(start, end - start);
+        if (part == "..") return "not a relative path inside the output folder (it goes up)";
+        named |= !part.empty() && part != ".";
+        start = end + 1;
+    }
+    if (!named || path.back() == '/') return "not a file name";
+    return {};
 }
 
 const std::vector<StateKey>& stateKeys() {
@@ -266,7 +359,19 @@ bool parseScreenSize(std::string_view text, int& w, int& h) {
 }
 
 bool parseSeconds(std::string_view text, double& seconds) {
-    return parseDouble(text, seconds) && seconds >= 0;
+    return parseDouble(text, seconds) && seconds >= 0 && seconds <= kMaxSeconds;
+}
+
+std::string screenProblem(std::string_view text) {
+    int w = 0, h = 0;
+    if (parseScreenSize(text, w, h)) return {};
+    return "--screen takes WxH in pixels, for example 1080x1920, not " + shown(text);
+}
+
+std::string nowProblem(std::string_view text) {
+    double t = 0;
+    if (parseSeconds(text, t)) return {};
+    return "--now takes seconds since 1970-01-01, up to the year 9999, not " + shown(text);
 }
 
 }  // namespace automation

@@ -1,6 +1,8 @@
 // The script of the automation mode: one command a line; blank lines and
-// lines starting with # are skipped. The whole script is read before
-// anything runs, so a typo on line 90 never leaves a run half done.
+// lines starting with # are skipped, as is a byte-order mark at the start.
+// The whole script is read before anything runs, so a typo on line 90
+// never leaves a run half done; it is read line by line, and a line longer
+// than kMaxLineLength (or a script of more than kMaxCommands) is refused.
 //
 // Positions are canvas units (1080 x 1920, y up). Frames are 1/40 s.
 //   wait S                      S seconds of frames (fractions allowed)
@@ -13,12 +15,14 @@
 //   purchase ok|fail            the host's purchase answer
 //   screenshot FILE             the frame as a PNG
 //   dump FILE|-                 the state as JSON (- = standard output)
+// FILE is a relative path inside the output folder the command line names.
 //   expect KEY VALUE            a top-level key of the state equals VALUE
 //   expect pixel X Y RRGGBB [T] the frame, rendered as for a screenshot, has
 //                               colour RRGGBB (hex) at the canvas point; each
 //                               channel may be off by T (0 to 255, T = 0)
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,9 +66,21 @@ struct Script {
     std::vector<Command> commands;
     std::string error;  // "line N: ..." when the script is refused
     bool ok() const { return error.empty(); }
+    // The line of the first command that writes a file (0: none does).
+    int firstFileOutput() const;
 };
 
+inline constexpr std::size_t kMaxLineLength = 8192;
+inline constexpr std::size_t kMaxCommands = 1'000'000;
+
 Script parseScript(std::string_view text);
+// Reads the script from `in` to its end, or up to the first line refused
+// (the rest is not read).
+Script readScript(std::FILE* in);
+
+// Empty when `path` may name an output inside the output folder (relative,
+// without a ".." component), else why not.
+std::string outputPathProblem(std::string_view path);
 
 // Top-level keys of the state, in the order of the dump. Text keys compare
 // as they stand; the others as JSON values.
@@ -75,8 +91,14 @@ struct StateKey {
 const std::vector<StateKey>& stateKeys();
 const StateKey* findStateKey(std::string_view name);
 
-// Parsing of the command-line values of the mode: "WxH" and seconds.
+// Parsing of the command-line values of the mode: "WxH" and seconds (from
+// 0 to the end of the year 9999, so that the clock's frame steps still
+// count).
 bool parseScreenSize(std::string_view text, int& w, int& h);
 bool parseSeconds(std::string_view text, double& seconds);
+inline constexpr double kMaxSeconds = 253402300799.0;
+// The line that refuses a value of --screen or --now, or empty.
+std::string screenProblem(std::string_view text);
+std::string nowProblem(std::string_view text);
 
 }  // namespace automation

@@ -35,8 +35,11 @@ SceneFrame* runningFrame() {
     return dynamic_cast<SceneFrame*>(scene->getChildren().front());
 }
 
+// Built as a plain (sorted) object and converted once: the store's keys are
+// sorted already, and filling the ordered object key by key would search
+// it for every key, quadratic in a store of thousands.
 Json settingsJson() {
-    Json out = Json::object();
+    nlohmann::json out = nlohmann::json::object();
     for (const auto& [key, v] : eng::Settings::getInstance()->all()) {
         switch (v.type) {
             case eng::Settings::Value::Type::Bool:
@@ -50,7 +53,7 @@ Json settingsJson() {
                 break;
         }
     }
-    return out;
+    return Json(out);
 }
 
 Json lines(const std::vector<std::string>* v) {

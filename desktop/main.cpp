@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "Automation.h"
+#include "AutomationScript.h"
 #include "DesktopHost.h"
 #include "app/AppDelegate.h"
 #include "eng/Desktop.h"
@@ -20,68 +22,104 @@ struct Args {
     std::string assets = BRAINVALE_ASSET_DIR;
     std::string dataDir;  // empty: the user's data directory
     bool headless = false;
-    automation::Options automation;  // --screen, --now, --script
+    bool verbose = false;
+    automation::Options automation;  // --screen, --now, --script, --output-dir
     bool help = false;
-    std::string error;
 };
 
-void usage(std::FILE* out) {
+// One row per option: its value (none for a switch), whether only the
+// headless mode takes it, where it goes and its help line.
+struct Option {
+    const char* name;
+    const char* value;
+    bool headlessOnly;
+    void (*set)(Args&, const std::string&);
+    const char* help;
+    std::string (*problem)(std::string_view) = nullptr;  // why a value is refused
+};
+
+const Option kOptions[] = {
+    {"--assets", "DIR", false, [](Args& a, const std::string& v) { a.assets = v; },
+     "asset root (default: the build's asset folder)"},
+    {"--data-dir", "DIR", false, [](Args& a, const std::string& v) { a.dataDir = v; },
+     "where the saved game lives (default: the user's data dir)"},
+    {"--verbose", nullptr, false, [](Args& a, const std::string&) { a.verbose = true; },
+     "the game's debug lines too"},
+    {"--headless", nullptr, false, [](Args& a, const std::string&) { a.headless = true; },
+     "no window: run a script of commands on a virtual clock"},
+    {"--script", "FILE", true, [](Args& a, const std::string& v) { a.automation.script = v; },
+     "headless commands, one a line (default -: stdin)"},
+    {"--output-dir", "DIR", true, [](Args& a, const std::string& v) { a.automation.outputDir = v; },
+     "the folder the script's screenshots and dumps go to"},
+    {"--screen", "WxH", true, [](Args& a, const std::string& v) { a.automation.screen = v; },
+     "headless frame size in pixels (default 1080x1920)", automation::screenProblem},
+    {"--now", "SECONDS", true, [](Args& a, const std::string& v) { a.automation.now = v; },
+     "headless wall clock at start (default 1767225600)", automation::nowProblem},
+    {"--help", nullptr, false, [](Args& a, const std::string&) { a.help = true; }, "this text"},
+};
+
+void shortUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: brainvale [--assets DIR] [--data-dir DIR]\n"
-                 "       brainvale --headless [--data-dir DIR] [--screen WxH] [--now SECONDS]\n"
-                 "                 [--assets DIR] [--script FILE|-]\n"
-                 "  --assets DIR    asset root (default: the build's asset folder)\n"
-                 "  --data-dir DIR  where the saved game lives (default: the user's data dir)\n"
-                 "  --headless      no window: run a script of commands on a virtual clock\n"
-                 "  --screen WxH    headless frame size in pixels (default 1080x1920)\n"
-                 "  --now SECONDS   headless wall clock at start (default 1767225600)\n"
-                 "  --script FILE   headless commands, one a line (default -: stdin)\n");
+                 "usage: brainvale [--assets DIR] [--data-dir DIR] [--verbose]\n"
+                 "       brainvale --headless [--script FILE|-] [--output-dir DIR] [--screen WxH] "
+                 "[--now SECONDS] ...\n"
+                 "       brainvale --help\n");
 }
 
-Args parseArgs(int argc, char** argv) {
-    Args a;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) {
-                a.error = std::string(arg) + " needs a value";
-                return;
-            }
-            into = argv[++i];
-        };
-        if (!std::strcmp(arg, "--assets"))
-            value(a.assets);
-        else if (!std::strcmp(arg, "--data-dir"))
-            value(a.dataDir);
-        else if (!std::strcmp(arg, "--headless"))
-            a.headless = true;
-        else if (!std::strcmp(arg, "--screen"))
-            value(a.automation.screen);
-        else if (!std::strcmp(arg, "--now"))
-            value(a.automation.now);
-        else if (!std::strcmp(arg, "--script"))
-            value(a.automation.script);
-        else if (!std::strcmp(arg, "--help") || !std::strcmp(arg, "-h"))
-            a.help = true;
-        else
-            a.error = std::string("unknown option ") + arg;
-        if (!a.error.empty()) break;
+void usage(std::FILE* out) {
+    shortUsage(out);
+    for (const Option& o : kOptions) {
+        std::string left = std::string(o.name) + (o.value ? std::string(" ") + o.value : "");
+        std::fprintf(out, "  %-18s %s%s\n", left.c_str(), o.help,
+                     o.headlessOnly ? " (headless)" : "");
     }
-    bool headlessOnly =
-        !a.automation.screen.empty() || !a.automation.now.empty() || !a.automation.script.empty();
-    if (a.error.empty() && !a.headless && headlessOnly)
-        a.error = "--screen, --now and --script need --headless";
-    return a;
+}
+
+// Empty when the arguments are fine, else the one line that says why not.
+std::string parseArgs(int argc, char** argv, Args& a) {
+    std::string headlessOnly;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = !std::strcmp(argv[i], "-h") ? "--help" : argv[i];
+        const Option* opt = nullptr;
+        for (const Option& o : kOptions)
+            if (!std::strcmp(arg, o.name)) opt = &o;
+        if (!opt) return std::string("unknown option ") + arg;
+        std::string value;
+        if (opt->value) {
+            if (i + 1 >= argc) return std::string(arg) + " needs a value (" + opt->value + ")";
+            value = argv[++i];
+            // An empty value would quietly mean the default.
+            if (value.empty()) return std::string(arg) + " needs a " + opt->value + ", not \"\"";
+            if (opt->problem) {
+                if (std::string why = opt->problem(value); !why.empty()) return why;
+            }
+        }
+        if (opt->headlessOnly && headlessOnly.empty()) headlessOnly = opt->name;
+        opt->set(a, value);
+    }
+    if (!a.headless && !headlessOnly.empty()) return headlessOnly + " needs --headless";
+    return {};
+}
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "brainvale: %s\n", why.c_str());
+    return 2;
 }
 
 int runWindow(const Args& args) {
+    // Checked before a window opens: a second copy on one folder would undo
+    // the first one's saves, and a game without its font has no text.
+    const std::string dataDir = args.dataDir.empty() ? eng::userDataDir("brainvale") : args.dataDir;
+    if (std::string why = automation::claimDataFolder(dataDir); !why.empty()) return refuse(why);
+    if (std::string why = automation::fontProblem(args.assets); !why.empty()) return refuse(why);
+
     DesktopHost host;
     TradeHelper::setBridge(&host);
     AppDelegate app;
 
     eng::DesktopOptions opts;
     opts.assetRoot = args.assets;
-    opts.dataDir = args.dataDir.empty() ? eng::userDataDir("brainvale") : args.dataDir;
+    opts.dataDir = dataDir;
     opts.perFrame = [&host] { host.deliverDue(); };
     opts.onResize = [](eng::Size) { AppDelegate::refit(); };
     int status = eng::runDesktop(app, opts);
@@ -92,16 +130,18 @@ int runWindow(const Args& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Args args = parseArgs(argc, argv);
-    if (!args.error.empty()) {
-        std::fprintf(stderr, "brainvale: %s\n", args.error.c_str());
-        usage(stderr);
+    Args args;
+    std::string error = parseArgs(argc, argv, args);
+    if (!error.empty()) {
+        std::fprintf(stderr, "brainvale: %s\n", error.c_str());
+        shortUsage(stderr);
         return 2;
     }
     if (args.help) {
         usage(stdout);
         return 0;
     }
+    eng::setVerbose(args.verbose);
     if (args.headless) {
         args.automation.assets = args.assets;
         args.automation.dataDir = args.dataDir;

@@ -2,6 +2,9 @@
 // message that refuses a script.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "AutomationScript.h"
 
 using namespace automation;
@@ -127,6 +130,58 @@ TEST(AutomationScript, ABadLineRefusesTheWholeScriptWithItsNumber) {
     }
 }
 
+TEST(AutomationScript, HostileLinesAreRefusedWithAShortEcho) {
+    // A byte-order mark at the start is no command; anywhere else it is.
+    EXPECT_TRUE(parseScript("\xEF\xBB\xBFwait 1\ntap 1 2\n").ok());
+    EXPECT_FALSE(parseScript("wait 1\n\xEF\xBB\xBFwait 1\n").ok());
+
+    struct Case {
+        std::string line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"tap +-1 2", "X is not a coordinate: \"+-1\""},
+        {"tap ++1 2", "X is not a coordinate"},
+        {"tap + 2", "X is not a coordinate"},
+        {"wait +-0", "SECONDS must be"},
+        {"tap 1 " + std::string(5000, '7'), "Y is not a coordinate: \"7777777777"},
+        {"wait 1 " + std::string(kMaxLineLength, 'x'), "longer than 8192 characters"},
+        {"screenshot /tmp/x.png", "not a relative path"},
+        {"dump ../x.json", "not a relative path"},
+        {"dump a/../../x.json", "not a relative path"},
+        {"screenshot pics/", "not a file name"},
+    };
+    for (const Case& c : cases) {
+        Script s = parseScript("wait 1\n" + c.line + "\n");
+        EXPECT_EQ(s.error.rfind("line 2: ", 0), 0u) << c.line.substr(0, 40) << " -> " << s.error;
+        EXPECT_NE(s.error.find(c.message), std::string::npos) << s.error.substr(0, 200);
+        EXPECT_LT(s.error.size(), 200u) << c.line.substr(0, 40);
+    }
+    EXPECT_TRUE(parseScript("tap +1 +.5\nscreenshot ./pics/a b.png\ndump -\n").ok());
+    EXPECT_EQ(parseScript("dump -\nwait 1\nscreenshot a.png\n").firstFileOutput(), 3);
+    EXPECT_EQ(parseScript("dump -\n").firstFileOutput(), 0);
+}
+
+// Read from a stream, an endless line is refused once it passes the cap:
+// nothing holds the rest, and nothing waits for its end.
+TEST(AutomationScript, AStreamIsReadLineByLine) {
+    std::FILE* zeros = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zeros, nullptr);
+    Script s = readScript(zeros);
+    std::fclose(zeros);
+    EXPECT_EQ(s.error, "line 1: longer than 8192 characters");
+
+    std::string text = "\xEF\xBB\xBF# a recording\r\nwait 0.5\r\ntap 540 620";
+    std::FILE* f = fmemopen(text.data(), text.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    s = readScript(f);
+    std::fclose(f);
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 2u);
+    EXPECT_EQ(s.commands[1].line, 3);
+    EXPECT_FLOAT_EQ(s.commands[1].y, 620);
+}
+
 TEST(AutomationScript, TextKeysTakeAnyWordsOthersTakeJson) {
     EXPECT_EQ(only("expect dialog none").value, "none");
     EXPECT_EQ(only("expect scene 42").value, "42");
@@ -148,6 +203,10 @@ TEST(AutomationScript, CommandLineValues) {
     EXPECT_DOUBLE_EQ(t, 1767225600.5);
     EXPECT_FALSE(parseSeconds("yesterday", t));
     EXPECT_FALSE(parseSeconds("-1", t));
+    // Past the year 9999 the clock's 1/40 s steps would be lost.
+    EXPECT_TRUE(parseSeconds("253402300799", t));
+    EXPECT_FALSE(parseSeconds("1e19", t));
+    EXPECT_FALSE(parseSeconds("inf", t));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #   SCRIPT      the script file
 #   DATA_DIR    the data directory
 #   FRESH       ON: DATA_DIR is emptied first (a new installation)
-#   WORK_DIR    where the run starts (relative output paths land here);
+#   WORK_DIR    where the run starts and its outputs land (--output-dir);
 #               emptied first
 #   STATUS      the exit status wanted (default 0)
 #   EXTRA_ARGS  more options, comma-separated
@@ -29,7 +29,8 @@ function(run_once data work)
   file(REMOVE_RECURSE "${work}")
   file(MAKE_DIRECTORY "${work}")
   execute_process(
-    COMMAND "${BRAINVALE}" --headless --data-dir "${data}" --script "${SCRIPT}" ${EXTRA_ARGS}
+    COMMAND "${BRAINVALE}" --headless --data-dir "${data}" --script "${SCRIPT}"
+      --output-dir "${work}" ${EXTRA_ARGS}
     WORKING_DIRECTORY "${work}"
     RESULT_VARIABLE rc
     ERROR_VARIABLE err)

@@ -37,12 +37,20 @@ add_executable(settings_writer ${REL_DIR}/settings_writer.cpp)
 target_link_libraries(settings_writer PRIVATE eng)
 
 file(GLOB REL_TEST_SOURCES CONFIGURE_DEPENDS ${REL_DIR}/test_*.cpp)
+if(NOT TARGET brainvale)
+  list(REMOVE_ITEM REL_TEST_SOURCES ${REL_DIR}/test_program_hostile.cpp)
+endif()
 add_executable(reliability_tests ${REL_TEST_SOURCES})
 target_link_libraries(reliability_tests PRIVATE brainvale_reliability_support GTest::gtest
   GTest::gtest_main)
 target_compile_definitions(reliability_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}"
   SETTINGS_WRITER="$<TARGET_FILE:settings_writer>")
 add_dependencies(reliability_tests settings_writer)
+# The hostile-input tests run the real program as a player would.
+if(TARGET brainvale)
+  target_compile_definitions(reliability_tests PRIVATE BRAINVALE="$<TARGET_FILE:brainvale>")
+  add_dependencies(reliability_tests brainvale)
+endif()
 gtest_discover_tests(reliability_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS reliability)
 # The bad asset test plays the sounds on the real mixer.
 target_include_directories(reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends)

@@ -1,8 +1,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -160,13 +162,53 @@ bool HeadlessHost::readPixel(int x, int y, Color4& out) const {
     return true;
 }
 
-bool HeadlessHost::screenshot(const std::string& pngPath) {
+namespace {
+
+// An SDL stream that appends what is written to a string.
+SDL_RWops* appendingTo(std::string& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* ctx) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(ctx->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* ctx, const void* p, size_t size, size_t n) -> size_t {
+        static_cast<std::string*>(ctx->hidden.unknown.data1)
+            ->append(static_cast<const char*>(p), size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* ctx) -> int {
+        SDL_FreeRW(ctx);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
+bool HeadlessHost::screenshotPng(std::string& png) {
+    png.clear();
     if (!render()) return false;
-    if (IMG_SavePNG(impl_->target, pngPath.c_str()) != 0) {
-        log("screenshot: cannot write %s: %s", pngPath.c_str(), SDL_GetError());
+    SDL_RWops* rw = appendingTo(png);
+    if (!rw || IMG_SavePNG_RW(impl_->target, rw, 1) != 0) {
+        log("screenshot: cannot encode the picture: %s", SDL_GetError());
+        png.clear();
         return false;
     }
     return true;
+}
+
+bool HeadlessHost::screenshot(const std::string& pngPath) {
+    std::string png;
+    if (!screenshotPng(png)) return false;
+    std::FILE* f = std::fopen(pngPath.c_str(), "wb");
+    bool ok = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    ok = f && std::fclose(f) == 0 && ok;
+    if (!ok) log("screenshot: cannot write %s: %s", pngPath.c_str(), std::strerror(errno));
+    return ok;
 }
 
 }  // namespace eng

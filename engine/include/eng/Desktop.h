@@ -36,4 +36,9 @@ int runDesktop(Application& app, const DesktopOptions& opts);
 // $XDG_DATA_HOME/<app> or ~/.local/share/<app>, created if missing.
 std::string userDataDir(const std::string& appName);
 
+// Why the TrueType font at `fullPath` cannot draw text (missing, cut short,
+// a table that fails its checksum, no Latin letters or digits), or empty
+// when it can. Both the window and the headless mode draw with it.
+std::string fontProblem(const std::string& fullPath);
+
 }  // namespace eng

@@ -56,6 +56,9 @@ public:
     // Pixel (x, y) of the last rendered frame, in screen pixels (origin
     // top-left); false outside the frame or before anything was rendered.
     bool readPixel(int x, int y, Color4& out) const;
+    // The same picture as the bytes of a PNG file, for callers that write
+    // it out themselves.
+    bool screenshotPng(std::string& png);
     RecordingAudio& recorder() { return audio_; }
 
     // Platform

@@ -1,0 +1,341 @@
+// The real program under hostile conditions: a data folder another copy
+// holds, command-line values that make no sense, scripts that try to write
+// where they should not or cannot, endless or odd scripts, a broken font.
+// Each is refused in one clear line with its own exit status, and nothing
+// outside the data folder and the named outputs is touched.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string makeDir(const char* what) {
+    std::string dir =
+        (fs::temp_directory_path() / (std::string("brainvale-") + what + "-XXXXXX")).string();
+    if (!mkdtemp(dir.data())) std::abort();
+    return dir;
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+}
+
+struct Outcome {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out, err;
+};
+
+// Runs the program with `input` on standard input; standard output goes to
+// `stdoutPath` when given (else it is captured); `fileSizeLimit` bytes, when
+// not 0, is the most any file may grow to.
+Outcome run(const std::vector<std::string>& args, const std::string& input = "",
+            const std::string& stdoutPath = "", rlim_t fileSizeLimit = 0) {
+    const std::string scratch = makeDir("run");
+    write(scratch + "/in", input);
+    const std::string outPath = stdoutPath.empty() ? scratch + "/out" : stdoutPath;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int in = ::open((scratch + "/in").c_str(), O_RDONLY);
+        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = ::open((scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || out < 0 || err < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        if (fileSizeLimit) {
+            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+            rlimit r{fileSizeLimit, fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &r);
+        }
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::vector<char*> argv{const_cast<char*>(BRAINVALE)};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(BRAINVALE, argv.data());
+        ::_exit(127);
+    }
+    int st = 0;
+    ::waitpid(pid, &st, 0);
+    Outcome r;
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    if (stdoutPath.empty()) r.out = read(outPath);
+    r.err = read(scratch + "/err");
+    fs::remove_all(scratch);
+    return r;
+}
+
+// The program's own lines (the game's log goes to stderr too).
+std::vector<std::string> messages(const Outcome& r) {
+    static const std::regex scriptLine("(^|: )line [0-9]+: ");
+    std::vector<std::string> out;
+    for (const auto& l : linesOf(r.err))
+        if (l.rfind("brainvale:", 0) == 0 || l.rfind("usage:", 0) == 0 ||
+            std::regex_search(l, scriptLine))
+            out.push_back(l);
+    return out;
+}
+
+// A copy of settings_writer holding a folder until it is killed.
+struct Holder {
+    pid_t pid = -1;
+    explicit Holder(const std::string& dir) {
+        int fds[2];
+        if (::pipe(fds) != 0) std::abort();
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(fds[1], 1);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            std::string file = dir + "/settings.dat";
+            ::execl(SETTINGS_WRITER, SETTINGS_WRITER, file.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        // It has the folder once it says what it loaded; the pipe stays
+        // open (a closed one would end it), and once full it holds the
+        // writer still.
+        out = fds[0];
+        char c = 0;
+        while (::read(out, &c, 1) == 1 && c != '\n') {
+        }
+    }
+    void kill() {
+        if (pid <= 0) return;
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        ::close(out);
+        pid = -1;
+    }
+    int out = -1;
+    ~Holder() { kill(); }
+};
+
+TEST(ProgramHostile, AFolderInUseRefusesEveryModeAndAKilledHolderDoesNot) {
+    const std::string data = makeDir("locked");
+    {
+        Holder holder(data);
+        for (const auto& args :
+             {std::vector<std::string>{"--headless", "--data-dir", data, "--script", "-"},
+              std::vector<std::string>{"--data-dir", data}}) {
+            Outcome r = run(args, "wait 1\n");
+            EXPECT_EQ(r.status, 2) << args.front() << "\n" << r.err;
+            auto m = messages(r);
+            ASSERT_EQ(m.size(), 1u) << r.err;
+            EXPECT_NE(m[0].find("in use"), std::string::npos) << m[0];
+            EXPECT_NE(m[0].find(data), std::string::npos) << m[0];
+        }
+        holder.kill();  // its lock dies with it
+        Outcome r = run({"--headless", "--data-dir", data, "--script", "-"},
+                        {"wait 1\nexpect scene SceneHome\n"});
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+    fs::remove_all(data);
+}
+
+// Values that used to be taken silently; each refused with one line (and
+// the short usage when it is an option's value).
+TEST(ProgramHostile, NonsenseOnTheCommandLineIsRefused) {
+    const std::string data = makeDir("options");
+    const std::string file = data + "/plain-file";
+    write(file, "x");
+    struct Case {
+        std::vector<std::string> args;
+        const char* named;  // what the message must name
+    };
+    const Case cases[] = {
+        {{"--headless", "--data-dir", "", "--script", "-"}, "--data-dir"},
+        {{"--data-dir", ""}, "--data-dir"},
+        {{"--headless", "--data-dir", data, "--script", data}, data.c_str()},
+        {{"--headless", "--data-dir", data, "--script", ""}, "--script"},
+        {{"--headless", "--data-dir", data, "--now", "1e19", "--script", "-"}, "--now"},
+        {{"--headless", "--data-dir", data, "--now", "inf", "--script", "-"}, "--now"},
+        {{"--headless", "--data-dir", "/dev/null", "--script", "-"}, "/dev/null"},
+        {{"--headless", "--data-dir", file, "--script", "-"}, file.c_str()},
+        {{"--data-dir", "/dev/null"}, "/dev/null"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "'" + a + "' ";
+        Outcome r = run(c.args, "wait 1\n");
+        EXPECT_EQ(r.status, 2) << shown << "\n" << r.err;
+        auto m = messages(r);
+        ASSERT_FALSE(m.empty()) << shown;
+        EXPECT_EQ(m[0].rfind("brainvale: ", 0), 0u) << shown << m[0];
+        EXPECT_NE(m[0].find(c.named), std::string::npos) << shown << m[0];
+        for (std::size_t i = 1; i < m.size(); ++i)
+            EXPECT_EQ(m[i].rfind("usage:", 0), 0u) << shown << "more than one message: " << m[i];
+    }
+    EXPECT_EQ(read(file), "x");
+    fs::remove_all(data);
+}
+
+// Scripts that are odd but not wrong run; a huge line is refused with a
+// short echo of it, without reading or repeating the rest.
+TEST(ProgramHostile, ScriptsAreReadLineByLine) {
+    const std::string data = makeDir("script");
+    Outcome bom = run({"--headless", "--data-dir", data, "--script", "-"},
+                      {"\xEF\xBB\xBFwait 1\nexpect scene SceneHome\n"});
+    EXPECT_EQ(bom.status, 0) << bom.err;
+
+    std::string huge = "wait 1\ntap 1 " + std::string(12 << 20, '7') + "\nwait 1\n";
+    Outcome r = run({"--headless", "--data-dir", data, "--script", "-"}, huge);
+    EXPECT_EQ(r.status, 2);
+    auto m = messages(r);
+    ASSERT_EQ(m.size(), 1u) << r.err.substr(0, 400);
+    EXPECT_EQ(m[0].rfind("stdin: line 2: ", 0), 0u) << m[0].substr(0, 400);
+    EXPECT_LT(r.err.size(), 400u);
+    fs::remove_all(data);
+}
+
+// Where a script may write: only inside the folder named by --output-dir,
+// never the data folder's own files, never through a link; a write that
+// fails fails the script with its line.
+TEST(ProgramHostile, ScriptOutputsStayWhereTheUserSaid) {
+    struct Case {
+        const char* name;
+        const char* line;  // the output command
+        bool outputDir;    // --output-dir given
+        int status;
+        const char* named;  // in the one message, or null for none
+    };
+    const Case cases[] = {
+        {"plain", "dump state.json", true, 0, nullptr},
+        {"in a folder", "screenshot pics/home.png", true, 0, nullptr},
+        {"over a hard link to the save", "dump saved.json", true, 0, nullptr},
+        {"standard output, no folder named", "dump -", false, 0, nullptr},
+        {"no folder named", "dump state.json", false, 2, "--output-dir"},
+        {"absolute", "dump /tmp/brainvale-state.json", true, 2, "relative"},
+        {"up and out", "screenshot ../up.png", true, 2, "relative"},
+        {"the save itself", "dump data/settings.dat", true, 1, "data folder"},
+        {"through a linked folder", "screenshot elsewhere/x.png", true, 1, "link"},
+        {"onto a link", "dump victim.json", true, 1, "link"},
+    };
+    for (const Case& c : cases) {
+        const std::string out = makeDir("out");
+        const std::string data = out + "/data";
+        const std::string away = makeDir("away");
+        fs::create_directory(data);
+        fs::create_directory(out + "/pics");
+        // A save to protect, reachable from the output folder three ways.
+        ASSERT_EQ(run({"--headless", "--data-dir", data, "--script", "-"}, {"wait 1\nbackground\n"})
+                      .status,
+                  0);
+        const std::string save = read(data + "/settings.dat");
+        ASSERT_FALSE(save.empty());
+        fs::create_hard_link(data + "/settings.dat", out + "/saved.json");
+        fs::create_directory_symlink(away, out + "/elsewhere");
+        write(away + "/victim", "keep me");
+        fs::create_symlink(away + "/victim", out + "/victim.json");
+
+        std::vector<std::string> args{"--headless", "--data-dir", data, "--script", "-"};
+        if (c.outputDir) args.insert(args.end(), {"--output-dir", out});
+        Outcome r = run(args, std::string("wait 1\n") + c.line + "\n");
+        EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
+        auto m = messages(r);
+        if (c.named) {
+            ASSERT_EQ(m.size(), 1u) << c.name << "\n" << r.err;
+            EXPECT_NE(m[0].find(c.named), std::string::npos) << c.name << ": " << m[0];
+            if (c.status == 1) {
+                EXPECT_NE(m[0].find("line 2"), std::string::npos) << m[0];
+            }
+        } else {
+            EXPECT_TRUE(m.empty()) << c.name << "\n" << r.err;
+        }
+        EXPECT_EQ(read(data + "/settings.dat"), save) << c.name;
+        EXPECT_EQ(read(away + "/victim"), "keep me") << c.name;
+        EXPECT_FALSE(fs::exists(away + "/x.png")) << c.name;
+        EXPECT_FALSE(fs::exists("/tmp/brainvale-state.json")) << c.name;
+        EXPECT_FALSE(fs::exists(out + "/../up.png")) << c.name;
+        fs::remove_all(out);
+        fs::remove_all(away);
+    }
+}
+
+TEST(ProgramHostile, AFailedOutputFailsTheScriptAtItsLine) {
+    const std::string data = makeDir("full");
+    Outcome full =
+        run({"--headless", "--data-dir", data, "--script", "-"}, "wait 1\ndump -\n", "/dev/full");
+    EXPECT_EQ(full.status, 1) << full.err;
+    auto m = messages(full);
+    ASSERT_EQ(m.size(), 1u) << full.err;
+    EXPECT_NE(m[0].find("line 2"), std::string::npos) << m[0];
+
+    // A disk that fills up: no file may grow past a few kilobytes.
+    Outcome shot = run({"--headless", "--data-dir", data, "--output-dir", data, "--script", "-"},
+                       "wait 1\nscreenshot home.png\nwait 1\n", "", 4096);
+    EXPECT_EQ(shot.status, 1) << shot.err;
+    m = messages(shot);
+    ASSERT_EQ(m.size(), 1u) << shot.err;
+    EXPECT_NE(m[0].find("line 2"), std::string::npos) << m[0];
+    EXPECT_FALSE(fs::exists(data + "/home.png")) << "a truncated picture was left";
+    fs::remove_all(data);
+}
+
+// A font that is missing, cut short or damaged inside: the program says so
+// and does not start, rather than play with blank or broken text.
+TEST(ProgramHostile, NoStartWithoutAUsableFont) {
+    const std::string font = "fonts/fonts_games.TTF";
+    const std::string whole = read(std::string(BRAINVALE_ASSET_DIR) + "/" + font);
+    ASSERT_GT(whole.size(), 4096u);
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty: no font file
+    };
+    std::string damaged = whole;
+    for (std::size_t i = whole.size() / 3; i < whole.size() / 3 + 64; ++i) damaged[i] ^= 0x5a;
+    const Case cases[] = {
+        {"missing", ""},
+        {"cut short", whole.substr(0, whole.size() / 2)},
+        {"damaged", damaged},
+    };
+    for (const Case& c : cases) {
+        const std::string assets = makeDir("assets");
+        fs::copy(BRAINVALE_ASSET_DIR, assets, fs::copy_options::recursive);
+        fs::remove(assets + "/" + font);
+        if (!c.bytes.empty()) write(assets + "/" + font, c.bytes);
+        const std::string data = makeDir("fontdata");
+        for (const auto& args :
+             {std::vector<std::string>{"--headless", "--assets", assets, "--data-dir", data,
+                                       "--script", "-"},
+              std::vector<std::string>{"--assets", assets, "--data-dir", data}}) {
+            Outcome r = run(args, "wait 1\n");
+            EXPECT_EQ(r.status, 2) << c.name << " " << args.front() << "\n" << r.err;
+            auto m = messages(r);
+            ASSERT_EQ(m.size(), 1u) << c.name << "\n" << r.err;
+            EXPECT_NE(m[0].find(font), std::string::npos) << m[0];
+        }
+        fs::remove_all(assets);
+        fs::remove_all(data);
+    }
+}
+
+}  // namespace
