@@ -11,10 +11,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -93,13 +93,22 @@ Outcome run(const std::vector<std::string>& args, const std::string& input = "",
     return r;
 }
 
+// "line N: " at the start of `l` or after a ": " (a script's own message).
+bool namesALine(const std::string& l) {
+    for (std::size_t at = l.find("line "); at != std::string::npos; at = l.find("line ", at + 1)) {
+        if (at != 0 && (at < 2 || l.compare(at - 2, 2, ": ") != 0)) continue;
+        std::size_t d = at + 5;
+        while (d < l.size() && std::isdigit(static_cast<unsigned char>(l[d]))) ++d;
+        if (d > at + 5 && l.compare(d, 2, ": ") == 0) return true;
+    }
+    return false;
+}
+
 // The program's own lines (the game's log goes to stderr too).
 std::vector<std::string> messages(const Outcome& r) {
-    static const std::regex scriptLine("(^|: )line [0-9]+: ");
     std::vector<std::string> out;
     for (const auto& l : linesOf(r.err))
-        if (l.rfind("brainvale:", 0) == 0 || l.rfind("usage:", 0) == 0 ||
-            std::regex_search(l, scriptLine))
+        if (l.rfind("brainvale:", 0) == 0 || l.rfind("usage:", 0) == 0 || namesALine(l))
             out.push_back(l);
     return out;
 }
