@@ -46,7 +46,8 @@ struct WriterRun {
     std::string failure;  // why the run did not go as planned
 };
 
-constexpr int kMaxStops = 1'000'000;  // a writer this far past its kill point is stuck
+// More stops than a start-up and a few flushes take: the writer is stuck.
+constexpr int kMaxStops = 1'000'000;
 
 bool waitFor(pid_t pid, int& status) {
     while (::waitpid(pid, &status, 0) < 0)
