@@ -28,13 +28,24 @@ eng::Label* addLabel(eng::Node* parent, int size, eng::Vec2 anchor, eng::Vec2 po
 }
 
 eng::ColorLayer* addDimLayer(eng::Node* parent, uint8_t alpha, int z) {
-    // The visible screen is wider or taller than the canvas on screens not
-    // shaped 9:16; its lower-left corner is the scene's origin.
-    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
-    eng::ColorLayer* layer =
-        eng::ColorLayer::create(eng::Color4{0, 0, 0, alpha}, visible.width, visible.height);
-    layer->setPosition(parent->convertToNodeSpace(eng::Vec2(0, 0)));
+    const eng::Color4 colour{0, 0, 0, alpha};
+    eng::ColorLayer* layer = eng::ColorLayer::create(colour, 1080, 1920);
+    layer->setPosition(eng::Vec2(0, 0));
     parent->addChild(layer, z);
+    // The layer carries the dialog, laid out on the canvas; on screens not
+    // shaped 9:16 the bands beside or above the canvas get the same dim.
+    const eng::Vec2 o = layer->convertToNodeSpace(eng::Vec2(0, 0));
+    const eng::Size v = eng::Director::getInstance()->getVisibleSize();
+    auto band = [&](float x, float y, float w, float h) {
+        if (w <= 0.5f || h <= 0.5f) return;
+        eng::ColorLayer* b = eng::ColorLayer::create(colour, w, h);
+        b->setPosition(eng::Vec2(x, y));
+        layer->addChild(b, -1);
+    };
+    band(o.x, o.y, -o.x, v.height);                   // left
+    band(1080, o.y, o.x + v.width - 1080, v.height);  // right
+    band(0, o.y, 1080, -o.y);                         // below
+    band(0, 1920, 1080, o.y + v.height - 1920);       // above
     return layer;
 }
 

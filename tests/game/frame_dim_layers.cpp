@@ -2,6 +2,7 @@
 // on every screen shape, not only the 1080 x 1920 canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -49,7 +50,9 @@ const Case kCases[] = {
      [](GameHarness& h) { h.launch(), showScene(h, SceneRate::createScene(), "SceneRate"); }},
 };
 
-TEST(DimLayers, CoverTheVisibleScreen) {
+// The dialog's layer stays on the canvas (what it carries is laid out
+// there); it and its bands cover the visible screen once, without overlap.
+TEST(DimLayers, CoverTheVisibleScreenOnce) {
     for (const Shape& shape : kShapes) {
         for (const Case& c : kCases) {
             SCOPED_TRACE(std::string(c.what) + " on " + std::to_string(int(shape.screen.width)) +
@@ -58,16 +61,29 @@ TEST(DimLayers, CoverTheVisibleScreen) {
             opts.screen = shape.screen;
             GameHarness h(opts);
             c.open(h);
-            auto layers = h.findAll("ColorLayer");
-            ASSERT_EQ(layers.size(), 1u);
-            auto* layer = static_cast<eng::ColorLayer*>(layers[0]);
-            const eng::Rect r = layer->getNodeToWorldTransform().applyRect(
-                eng::Rect(0, 0, layer->getContentSize().width, layer->getContentSize().height));
-            EXPECT_NEAR(r.getMinX(), 0, 0.5);
-            EXPECT_NEAR(r.getMinY(), 0, 0.5);
-            EXPECT_NEAR(r.getMaxX(), shape.visible.width, 0.5);
-            EXPECT_NEAR(r.getMaxY(), shape.visible.height, 0.5);
-            EXPECT_EQ(layer->getColor(), eng::colors::Black);
+            eng::ColorLayer* dialog = nullptr;
+            float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f, area = 0;
+            for (eng::Node* n : h.findAll("ColorLayer")) {
+                if (n->getParent()->kind() != "ColorLayer")
+                    dialog = static_cast<eng::ColorLayer*>(n);
+                EXPECT_EQ(n->getColor(), eng::colors::Black);
+                const eng::Rect r = n->getNodeToWorldTransform().applyRect(
+                    eng::Rect(0, 0, n->getContentSize().width, n->getContentSize().height));
+                minX = std::min(minX, r.getMinX());
+                minY = std::min(minY, r.getMinY());
+                maxX = std::max(maxX, r.getMaxX());
+                maxY = std::max(maxY, r.getMaxY());
+                area += r.size.width * r.size.height;
+            }
+            ASSERT_NE(dialog, nullptr);
+            const eng::Vec2 origin = dialog->convertToWorldSpace(eng::Vec2(0, 0));
+            EXPECT_NEAR(origin.x, (shape.visible.width - 1080) / 2, 0.5);
+            EXPECT_NEAR(origin.y, (shape.visible.height - 1920) / 2, 0.5);
+            EXPECT_NEAR(minX, 0, 0.5);
+            EXPECT_NEAR(minY, 0, 0.5);
+            EXPECT_NEAR(maxX, shape.visible.width, 0.5);
+            EXPECT_NEAR(maxY, shape.visible.height, 0.5);
+            EXPECT_NEAR(area, shape.visible.width * shape.visible.height, 1.0);
         }
     }
 }
