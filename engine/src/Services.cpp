@@ -165,9 +165,15 @@ Texture* TextureCache::addImage(const std::string& relPath) {
     std::unique_ptr<TextureData> data;
     bool placeholder = false;
     auto full = Assets::resolve(relPath);  // logs a refusal itself
-    if (full && platform) data = platform->graphics().loadImage(*full);
+    // A file that failed once is not tried again: the placeholder outlives
+    // no scene, and a broken file would cost its decode on every scene.
+    const bool failedBefore = full && failed_.count(*full);
+    if (full && platform && !failedBefore) {
+        data = platform->graphics().loadImage(*full);
+        if (!data) failed_.insert(*full);
+    }
     if (!data) {
-        if (full) log("image missing or unreadable: \"%s\"", relPath.c_str());
+        if (full && !failedBefore) log("image missing or unreadable: \"%s\"", relPath.c_str());
         placeholder = true;
         if (platform) data = platform->graphics().makeSolid(64, 64, Color4{255, 0, 255, 255});
     }

@@ -11,6 +11,7 @@
 #include "eng/Headless.h"
 #include "eng/Input.h"
 #include "eng/Node.h"
+#include "headless/CheckedAudio.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlRenderer.h"
 
@@ -32,7 +33,9 @@ bool ensureDummyVideo() {
 }  // namespace
 
 struct HeadlessHost::Impl {
+    explicit Impl(RecordingAudio& recorder) : audio(recorder) {}
     SdlGraphics graphics;
+    CheckedAudio audio;
     SDL_Surface* target = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
 
@@ -57,7 +60,7 @@ struct HeadlessHost::Impl {
 };
 
 HeadlessHost::HeadlessHost(HeadlessOptions opts)
-    : opts_(std::move(opts)), clock_(opts_.startTime), impl_(std::make_unique<Impl>()) {
+    : opts_(std::move(opts)), clock_(opts_.startTime), impl_(std::make_unique<Impl>(audio_)) {
     // Scenes may be built before launch (engine tests do), so textures and
     // labels need the platform from the start.
     Director* d = Director::getInstance();
@@ -75,6 +78,10 @@ HeadlessHost::~HeadlessHost() {
 
 Graphics& HeadlessHost::graphics() {
     return impl_->graphics;
+}
+
+AudioPlayer& HeadlessHost::audio() {
+    return impl_->audio;
 }
 
 bool HeadlessHost::launch(Application& app) {

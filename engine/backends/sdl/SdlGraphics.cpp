@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace eng {
 
@@ -44,9 +46,65 @@ SdlGraphics::~SdlGraphics() {
     if (ttfReady_) TTF_Quit();
 }
 
+namespace {
+
+// No picture of the game comes near this; a header that claims more is
+// damaged or hostile, and decoding it would take seconds and gigabytes.
+constexpr int kMaxImageSide = 4096;
+
+unsigned be16(const unsigned char* p) {
+    return static_cast<unsigned>(p[0]) << 8 | p[1];
+}
+
+// The size a PNG or JPEG file's header claims, read without decoding it;
+// false when the header says nothing (another format, or cut short).
+bool claimedSize(const std::string& path, long& w, long& h) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char head[65536];
+    std::size_t n = std::fread(head, 1, sizeof head, f);
+    std::fclose(f);
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 24 && std::memcmp(head, png, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
+        w = static_cast<long>(be16(head + 16) << 16 | be16(head + 18));
+        h = static_cast<long>(be16(head + 20) << 16 | be16(head + 22));
+        return true;
+    }
+    if (n < 4 || head[0] != 0xFF || head[1] != 0xD8) return false;
+    // JPEG: the segments up to the first frame header (SOF0 to SOF15, but
+    // not DHT, JPG and DAC), which holds the size.
+    std::size_t at = 2;
+    while (at + 9 <= n) {
+        if (head[at] != 0xFF) return false;
+        const unsigned marker = head[at + 1];
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        const unsigned length = be16(head + at + 2);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
+            h = static_cast<long>(be16(head + at + 5));
+            w = static_cast<long>(be16(head + at + 7));
+            return true;
+        }
+        if (length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::unique_ptr<TextureData> SdlGraphics::loadImage(const std::string& fullPath) {
+    long cw = 0, ch = 0;
+    if (claimedSize(fullPath, cw, ch) && (cw > kMaxImageSide || ch > kMaxImageSide)) return nullptr;
     SDL_Surface* raw = IMG_Load(fullPath.c_str());
     if (!raw) return nullptr;
+    if (raw->w > kMaxImageSide || raw->h > kMaxImageSide) {
+        SDL_FreeSurface(raw);
+        return nullptr;
+    }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!rgba) return nullptr;

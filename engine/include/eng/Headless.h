@@ -63,7 +63,9 @@ public:
 
     // Platform
     double wallClock() const override { return clock_; }
-    AudioPlayer& audio() override { return audio_; }
+    // Records every request (recorder()) and reports a missing or broken
+    // sound file once, as a real player would.
+    AudioPlayer& audio() override;
     Graphics& graphics() override;
     std::string dataDir() const override { return opts_.dataDir; }
 

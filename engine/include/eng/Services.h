@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ class TextureCache {
 public:
     // Loads on first use; a missing or unreadable image logs one line with
     // the path and gives a magenta placeholder (cached like any texture).
+    // A file that failed is remembered and not tried again.
     Texture* addImage(const std::string& relPath);
     Texture* getTextureForKey(const std::string& relPath) const;
     // Releases every cached texture that no node uses any more.
@@ -86,6 +88,7 @@ public:
 
 private:
     std::map<std::string, Texture*> cache_;  // retained
+    std::set<std::string> failed_;           // full paths that did not load
 };
 
 // --- settings -----------------------------------------------------------------
