@@ -8,6 +8,7 @@
 #include "Automation.h"
 #include "AutomationScript.h"
 #include "DesktopHost.h"
+#include "Sanitizers.h"
 #include "app/AppDelegate.h"
 #include "eng/Desktop.h"
 #include "eng/Engine.h"
@@ -120,7 +121,10 @@ int runWindow(const Args& args) {
     eng::DesktopOptions opts;
     opts.assetRoot = args.assets;
     opts.dataDir = dataDir;
-    opts.perFrame = [&host] { host.deliverDue(); };
+    opts.perFrame = [&host] {
+        sanitizers::keepDriversLoaded();  // the GL driver is loaded by the first frame
+        host.deliverDue();
+    };
     opts.onResize = [](eng::Size) { AppDelegate::refit(); };
     int status = eng::runDesktop(app, opts);
     TradeHelper::setBridge(nullptr);
