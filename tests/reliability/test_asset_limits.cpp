@@ -15,6 +15,7 @@
 #include "eng/Engine.h"
 #include "eng/Headless.h"
 #include "sdl/SdlGraphics.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -63,19 +64,6 @@ std::string jpegHeader(unsigned w, unsigned h) {
     return s + std::string("\x03\x01\x22\x00", 4) + std::string(64, 'x');
 }
 
-struct Logged {
-    std::vector<std::string> lines;
-    Logged() {
-        eng::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~Logged() { eng::setLogSink({}); }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-};
-
 TEST(AssetLimits, APictureLargerThanAnyOfTheGameIsRefusedAndRememberedAsFailed) {
     Folder f;
     savePng(f.path("ok.png"), 64, 64);
@@ -95,7 +83,7 @@ TEST(AssetLimits, APictureLargerThanAnyOfTheGameIsRefusedAndRememberedAsFailed) 
     ho.assetRoot = f.dir;
     ho.dataDir = f.path("data");
     eng::HeadlessHost host(ho);
-    Logged log;
+    LogCapture log;
     auto* cache = eng::Director::getInstance()->getTextureCache();
     for (int scene = 0; scene < 3; ++scene) {
         eng::Sprite* s = eng::Sprite::create("huge.png");
@@ -128,7 +116,7 @@ TEST(AssetLimits, TheHeadlessModeReportsEachBrokenSoundOnce) {
     ho.assetRoot = f.dir;
     ho.dataDir = f.path("data");
     eng::HeadlessHost host(ho);
-    Logged log;
+    LogCapture log;
     eng::RecordingAudio plain;  // what the requests alone record
     for (int round = 0; round < 2; ++round) {
         for (eng::AudioPlayer* a : {&host.audio(), static_cast<eng::AudioPlayer*>(&plain)}) {

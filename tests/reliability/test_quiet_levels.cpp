@@ -8,13 +8,13 @@
 
 #include "core/ControlData.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 
 namespace {
 
 // Plays a tile of level 8 and drags a block of level 27; returns the log.
 std::vector<std::string> playBoth() {
-    std::vector<std::string> lines;
-    eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
+    LogCapture log;
     {
         GameHarness h;
         h.launchAtLevel(8);
@@ -27,8 +27,7 @@ std::vector<std::string> playBoth() {
         h.up(0, 240 + 60, 620);
         h.wait(0.2);
     }
-    eng::setLogSink({});
-    return lines;
+    return log.lines;
 }
 
 int debugLines(const std::vector<std::string>& lines) {

@@ -19,6 +19,7 @@
 #include "frame/LevelShell.h"
 #include "game/screens_steps.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -46,27 +47,11 @@ Value boolean(bool b) {
     return v;
 }
 
-// Starts the game on a save that holds `values`; the log lines of the start
-// land in `lines`.
-void launchOn(GameHarness& h, const std::map<std::string, Value>& values,
-              std::vector<std::string>& lines) {
+// Starts the game on a save that holds `values`.
+void launchOn(GameHarness& h, const std::map<std::string, Value>& values) {
     std::ofstream(h.dataDir() + "/settings.dat", std::ios::binary)
         << eng::Settings::serialize(values);
-    eng::setLogSink([&](const std::string& l) { lines.push_back(l); });
     h.launch();
-    eng::setLogSink({});
-}
-
-int linesNaming(const std::vector<std::string>& lines, const std::string& key) {
-    int n = 0;
-    for (const auto& l : lines) n += l.find("\"" + key + "\"") != std::string::npos;
-    return n;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string s;
-    for (const auto& l : lines) s += l + "\n";
-    return s;
 }
 
 struct Case {
@@ -106,26 +91,25 @@ TEST(SaveRanges, AValueTheGameCannotProduceIsMendedWithOneLine) {
     for (const Case& c : kOutOfRange) {
         const std::string what = std::string(c.key) + " -> " + c.wanted;
         GameHarness h;
-        std::vector<std::string> lines;
+        LogCapture log;
         launchOn(h,
-                 {{c.key, c.stored}, {"vzq", c.key == std::string("vzq") ? c.stored : integer(5)}},
-                 lines);
+                 {{c.key, c.stored}, {"vzq", c.key == std::string("vzq") ? c.stored : integer(5)}});
         EXPECT_TRUE(c.holds()) << what;
-        EXPECT_EQ(linesNaming(lines, c.key), 1) << what << "\n" << joined(lines);
-        EXPECT_EQ(lines.size(), 1u) << what << "\n" << joined(lines);
+        EXPECT_EQ(log.count("\"" + std::string(c.key) + "\""), 1) << what << "\n" << log.all();
+        EXPECT_EQ(log.lines.size(), 1u) << what << "\n" << log.all();
     }
 }
 
 TEST(SaveRanges, EveryValueTheGameCanProduceIsTakenAsItStands) {
     GameHarness h;
-    std::vector<std::string> lines;
+    LogCapture log;
     std::map<std::string, Value> save = {
         {"vzq", integer(31)},       {"vzw", integer(INT_MAX)}, {"vzu", integer(40)},
         {"vzy", real(kNow + 3600)}, {"vze", boolean(false)},   {"vzi", boolean(true)},
         {"vzr31", boolean(true)},   {"vzt1", boolean(false)},  {"vzo", boolean(true)},
     };
-    launchOn(h, save, lines);
-    EXPECT_TRUE(lines.empty()) << joined(lines);
+    launchOn(h, save);
+    EXPECT_TRUE(log.lines.empty()) << log.all();
     EXPECT_EQ(ControlData::varLevel, 31);
     EXPECT_EQ(ControlData::varJewel, INT_MAX);
     EXPECT_EQ(ControlData::mTimeAds, kNow + 3600);  // within a day: a clock set a little wrong
@@ -143,13 +127,10 @@ TEST(SaveRanges, EveryValueTheGameCanProduceIsTakenAsItStands) {
 // to a negative one.
 TEST(SaveRanges, CoinsStopAtTheLargestBalance) {
     GameHarness h;
-    std::vector<std::string> lines;
-    launchOn(h,
-             {{"vzw", integer(INT_MAX - 3)},
-              {"vzq", integer(3)},
-              {"vzy", real(kNow - 5 * 3600)},
-              {"vzu", integer(1000000)}},
-             lines);
+    launchOn(h, {{"vzw", integer(INT_MAX - 3)},
+                 {"vzq", integer(3)},
+                 {"vzy", real(kNow - 5 * 3600)},
+                 {"vzu", integer(1000000)}});
     ControlData::sendLevel(1);
     ASSERT_TRUE(h.waitUntilBuilt("S001"));
 

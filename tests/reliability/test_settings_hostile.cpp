@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "eng/Services.h"
+#include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
@@ -62,24 +63,6 @@ std::string describe(const std::string& path) {
     if (st.st_size > (1 << 20)) return "file of " + std::to_string(st.st_size) + " bytes";
     return "file: " + read(path);
 }
-
-struct Logged {
-    std::vector<std::string> lines;
-    Logged() {
-        eng::setLogSink([this](const std::string& l) { lines.push_back(l); });
-    }
-    ~Logged() { eng::setLogSink({}); }
-    int count(const std::string& part) const {
-        int n = 0;
-        for (const auto& l : lines) n += l.find(part) != std::string::npos;
-        return n;
-    }
-    std::string all() const {
-        std::string s;
-        for (const auto& l : lines) s += l + "\n";
-        return s;
-    }
-};
 
 struct Case {
     const char* name;
@@ -180,7 +163,7 @@ TEST_P(SettingsFolder, LoadsWithoutHarmAndKeepsWhatItCannotUse) {
     for (const auto& p : kept) before.push_back(describe(p));
     const std::string mainBefore = describe(dir + kMain);
 
-    Logged log;
+    LogCapture log;
     eng::Settings& s = *eng::Settings::getInstance();
     s.clear();
     s.open(dir + kMain);
@@ -239,7 +222,7 @@ TEST(SettingsFolderAccess, AnUnreadableSaveIsNeverReplaced) {
     EXPECT_EXIT(
         {
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
-            Logged log;
+            LogCapture log;
             eng::Settings& s = *eng::Settings::getInstance();
             s.open(dir + kMain);
             s.setIntegerForKey("vzq", 20);
@@ -261,7 +244,7 @@ TEST(SettingsFolderAccess, AFolderInPlaceOfTheBackupIsReportedOnce) {
     const std::string dir = makeDir();
     write(dir + kMain, saveOf(12));
     fs::create_directory(dir + kBak);
-    Logged log;
+    LogCapture log;
     eng::Settings& s = *eng::Settings::getInstance();
     s.clear();
     s.open(dir + kMain);
