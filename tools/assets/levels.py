@@ -781,62 +781,86 @@ def l20_hints():
 
 # --- level 21: seven pieces that fill the 672 x 672 board ---------------------
 
-L21_TARGETS = [(332, 1068), (368, 1032), (700, 852), (696, 984), (700, 612), (452, 696), (360, 692)]
-L21_BOARD = (204, 484, 672)
 L21_COLORS = [RED, ORANGE, YELLOW, GREEN, SKY, BLUE, PURPLE]
 
 
-def clip(poly, a, b, c0):
-    """Keeps the part of poly where a*x + b*y <= c0."""
-    out = []
-    for i in range(len(poly)):
-        p, q = poly[i], poly[(i + 1) % len(poly)]
-        fp, fq = a * p[0] + b * p[1] - c0, a * q[0] + b * q[1] - c0
-        if fp <= 0:
-            out.append(p)
-        if (fp < 0 < fq) or (fq < 0 < fp):
-            t = fp / (fp - fq)
-            out.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
-    return out
+@functools.lru_cache(maxsize=None)
+def l21_cut():
+    import l21_cut as cut
+    found, owner = cut.search()
+    clashes = cut.report(found, owner)[0]
+    if clashes:
+        raise SystemExit("level 21: the cut found has %d clashes at the start" % clashes)
+    return found, owner
 
 
-def l21_cells():
-    """The board cut into the Voronoi cells of the targets: convex pieces
-    that fill it without gap or overlap, each around its own target."""
-    x0, y0, s = L21_BOARD
-    cells = []
-    for i, t in enumerate(L21_TARGETS):
-        poly = [(x0, y0), (x0 + s, y0), (x0 + s, y0 + s), (x0, y0 + s)]
-        for j, u in enumerate(L21_TARGETS):
-            if i != j:
-                a, b = u[0] - t[0], u[1] - t[1]
-                mid = ((t[0] + u[0]) / 2, (t[1] + u[1]) / 2)
-                poly = clip(poly, a, b, a * mid[0] + b * mid[1])
-        cells.append(poly)
-    return cells
+def l21_loops(n):
+    """The outline of piece n as loops of design points (interior on the
+    left, y up): the union of its cells."""
+    cut, owner = l21_cut()
+    cells = {divmod(k, cut.nc)[::-1] for k in range(len(owner)) if owner[k] == n}  # (col, row)
+    x0, y0, _ = BOARD21
+
+    def pt(c, r):
+        return (x0 + cut.cols[c], y0 + cut.rows[r])
+    edges = {}
+    for (c, r) in cells:
+        if (c, r - 1) not in cells:
+            edges[(c, r)] = (c + 1, r)
+        if (c + 1, r) not in cells:
+            edges[(c + 1, r)] = (c + 1, r + 1)
+        if (c, r + 1) not in cells:
+            edges[(c + 1, r + 1)] = (c, r + 1)
+        if (c - 1, r) not in cells:
+            edges[(c, r + 1)] = (c, r)
+    loops = []
+    while edges:
+        start = min(edges)
+        loop = [start]
+        nxt = edges.pop(start)
+        while nxt != start:
+            loop.append(nxt)
+            nxt = edges.pop(nxt)
+        pts = [pt(*p) for p in loop]
+        keep = []
+        for i, p in enumerate(pts):
+            q, r = pts[i - 1], pts[(i + 1) % len(pts)]
+            if (p[0] - q[0]) * (r[1] - p[1]) - (p[1] - q[1]) * (r[0] - p[0]) != 0:
+                keep.append(p)
+        loops.append(keep)
+    return loops
 
 
-def l21_draw_piece(c, poly, to_px, col):
-    pts = [to_px(p) for p in poly]
-    c.polygon(pts)
+BOARD21 = (204, 484, 672)
+
+
+def l21_draw_piece(c, loops, to_px, col):
+    pts = [to_px(p) for loop in loops for p in loop]
+    c.ctx.set_fill_rule(1)  # even-odd: a piece may wrap round another
+    for loop in loops:
+        c.polygon([to_px(p) for p in loop])
     c.fill_vgrad(min(p[1] for p in pts), max(p[1] for p in pts), lighter(col, 0.35), col,
                  preserve=True)
     c.ctx.save()
     c.ctx.clip()
-    c.polygon(pts)
+    for loop in loops:
+        c.polygon([to_px(p) for p in loop])
     c.stroke(darker(col, 0.4), 8)
     c.ctx.restore()
+    c.ctx.set_fill_rule(0)
 
 
 def l21_piece(n):
     def draw():
-        poly = l21_cells()[n]
-        tx, ty = L21_TARGETS[n]
-        hw = max(abs(p[0] - tx) for p in poly) + 2
-        hh = max(abs(p[1] - ty) for p in poly) + 2
+        import l21_cut as cut
+        loops = l21_loops(n)
+        tx, ty = cut.TARGETS[n]
+        pts = [p for loop in loops for p in loop]
+        hw = max(abs(p[0] - tx) for p in pts) + 2
+        hh = max(abs(p[1] - ty) for p in pts) + 2
         w, h = int(math.ceil(2 * hw)), int(math.ceil(2 * hh))
         c = Canvas(w, h)
-        l21_draw_piece(c, poly, lambda p: (p[0] - tx + w / 2, h / 2 - (p[1] - ty)), L21_COLORS[n])
+        l21_draw_piece(c, loops, lambda p: (p[0] - tx + w / 2, h / 2 - (p[1] - ty)), L21_COLORS[n])
         return c
     return draw
 
@@ -847,12 +871,13 @@ for _n in range(7):
 
 @picture("21/21_hints.png")
 def l21_hints():
-    x0, y0, s = L21_BOARD
+    x0, y0, s = BOARD21
     c = Canvas(s + 20, s + 20)
     c.ctx.rectangle(0, 0, s + 20, s + 20)
     c.fill((91 / 255, 61 / 255, 31 / 255))
-    for n, poly in enumerate(l21_cells()):
-        l21_draw_piece(c, poly, lambda p: (p[0] - x0 + 10, s + 10 - (p[1] - y0)), L21_COLORS[n])
+    for n in range(7):
+        l21_draw_piece(c, l21_loops(n), lambda p: (p[0] - x0 + 10, s + 10 - (p[1] - y0)),
+                       L21_COLORS[n])
     return c
 
 

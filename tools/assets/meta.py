@@ -460,7 +460,7 @@ def bh_freecoins():
         play_triangle(c, cx + r * 0.4, cy - r * 0.38, r * 0.3)
     # Smaller than its picture, so it ends above the loose pieces that
     # some levels lay out just below the header.
-    return round_button(140, LEAF, icon, pad=18)
+    return round_button(140, LEAF, icon, pad=26)
 
 
 # --- home screen ---------------------------------------------------------
