@@ -550,28 +550,33 @@ def reward_box(tilt, open_):
         ctx.save()
         ctx.translate(BOX_CX, BOX_BASE)
         ctx.rotate(tilt)
+        if open_:
+            # light from inside, behind the box and its lid
+            import cairo
+            g = cairo.RadialGradient(0, -150, 10, 0, -150, 125)
+            g.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.9)
+            g.add_color_stop_rgba(1, 1, 0.85, 0.3, 0.0)
+            c.circle_path(0, -150, 125)
+            ctx.set_source(g)
+            ctx.fill()
         c.panel(-110, -140, 220, 136, 18, lighter(BROWN, 0.35), BROWN, border=DARK, bw=6,
                 shadow=False)
         ctx.rectangle(-22, -140, 44, 136)
         c.fill(HONEY)
         if open_:
-            # The lid flipped back, hinged at the box's upper left corner.
+            # The box's dark inside, and the lid popped open on its hinge
+            # at the back left, wholly within the picture.
+            c.rounded(-100, -136, 200, 22, 8)
+            c.fill(darker(BROWN, 0.55))
             ctx.save()
-            ctx.translate(-112, -146)
-            ctx.rotate(-1.15)
-            c.panel(0, -44, 236, 46, 12, lighter(BROWN, 0.45), BROWN, border=DARK, bw=6,
+            ctx.translate(-118, -140)
+            ctx.rotate(-0.3)
+            c.panel(0, -40, 230, 40, 12, lighter(BROWN, 0.45), BROWN, border=DARK, bw=6,
                     shadow=False)
-            ctx.rectangle(96, -44, 44, 46)
+            ctx.rectangle(93, -40, 44, 40)
             c.fill(HONEY)
             ctx.restore()
-            import cairo
-            g = cairo.RadialGradient(0, -150, 10, 0, -150, 120)
-            g.add_color_stop_rgba(0, 1, 0.95, 0.6, 0.9)
-            g.add_color_stop_rgba(1, 1, 0.85, 0.3, 0.0)
-            ctx.arc(0, -150, 120, math.pi, 2 * math.pi)
-            ctx.set_source(g)
-            ctx.fill()
-            for k, (x, y) in enumerate([(-60, -190), (0, -225), (60, -190)]):
+            for k, (x, y) in enumerate([(40, -166), (92, -196), (132, -160)]):
                 c.star(x, y, 20 - 4 * (k % 2), inner=0.4)
                 c.fill(YELLOW)
         else:
