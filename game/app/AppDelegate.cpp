@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "core/ControlData.h"
+#include "levels/LevelTable.h"
+#include "screens/SceneEnd.h"
 #include "screens/SceneHome.h"
+#include "screens/SceneRate.h"
+#include "screens/SceneShop.h"
 
 namespace {
 
@@ -12,12 +16,23 @@ constexpr eng::Size kDesign{1080, 1920};
 constexpr eng::Size kAssets{1080, 1920};
 int gLive = 0;
 
+// The one place that knows every scene class: the router and the scenes
+// reach them through these routes.
+void registerRoutes(Navigator& routes) {
+    routes.add(Navigator::Home, &SceneHome::createScene);
+    routes.add(Navigator::End, &SceneEnd::createScene);
+    routes.add(Navigator::Shop, &SceneShop::createScene);
+    routes.add(Navigator::Rate, &SceneRate::createScene);
+    routes.addLevels(&levels::createScene);
+}
+
 }  // namespace
 
 eng::Vec2 AppDelegate::screenOffset{0, 0};
 
 AppDelegate::AppDelegate() {
     ++gLive;
+    registerRoutes(ControlData::navigator);
 }
 AppDelegate::~AppDelegate() {
     --gLive;

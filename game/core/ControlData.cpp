@@ -7,37 +7,6 @@
 
 #include "core/ControlAudio.h"
 #include "core/TradeHelper.h"
-#include "levels/S001.h"
-#include "levels/S002.h"
-#include "levels/S003.h"
-#include "levels/S004.h"
-#include "levels/S005.h"
-#include "levels/S006.h"
-#include "levels/S007.h"
-#include "levels/S008.h"
-#include "levels/S009.h"
-#include "levels/S010.h"
-#include "levels/S011.h"
-#include "levels/S012.h"
-#include "levels/S013.h"
-#include "levels/S014.h"
-#include "levels/S015.h"
-#include "levels/S016.h"
-#include "levels/S017.h"
-#include "levels/S018.h"
-#include "levels/S019.h"
-#include "levels/S020.h"
-#include "levels/S021.h"
-#include "levels/S022.h"
-#include "levels/S023.h"
-#include "levels/S024.h"
-#include "levels/S025.h"
-#include "levels/S026.h"
-#include "levels/S027.h"
-#include "levels/S028.h"
-#include "levels/S029.h"
-#include "levels/S030.h"
-#include "levels/S031.h"
 
 int ControlData::varLevel = 0;
 int ControlData::varLevelPlay = 0;
@@ -49,6 +18,8 @@ const char* const ControlData::arrAlphabet[26] = {"A", "B", "C", "D", "E", "F", 
                                                   "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                                                   "S", "T", "U", "V", "W", "X", "Y", "Z"};
 double ControlData::mTimeAds = 0.0;
+// Constant-initialised: the routes are registered before any scene runs.
+constinit Navigator ControlData::navigator;
 
 namespace {
 
@@ -61,19 +32,6 @@ std::string levelKey(const char* prefix, int level) {
     std::snprintf(buf, sizeof buf, "%s%d", prefix, level);
     return buf;
 }
-
-using SceneFactory = eng::Scene* (*)();
-// Level N is entry N - 1.
-constexpr SceneFactory kLevelScenes[31] = {
-    &S001::createScene, &S002::createScene, &S003::createScene, &S004::createScene,
-    &S005::createScene, &S006::createScene, &S007::createScene, &S008::createScene,
-    &S009::createScene, &S010::createScene, &S011::createScene, &S012::createScene,
-    &S013::createScene, &S014::createScene, &S015::createScene, &S016::createScene,
-    &S017::createScene, &S018::createScene, &S019::createScene, &S020::createScene,
-    &S021::createScene, &S022::createScene, &S023::createScene, &S024::createScene,
-    &S025::createScene, &S026::createScene, &S027::createScene, &S028::createScene,
-    &S029::createScene, &S030::createScene, &S031::createScene,
-};
 
 // Bounds of what the game itself stores. The gift grows by one or two
 // coins a claim, a claim every four hours: a million is centuries away.
@@ -237,8 +195,7 @@ void ControlData::sendLevel(int level) {
     int play = level < 31 ? level : 31;
     varLevelPlay = play;
     if (varLevel < play) saveLevel(play);
-    int index = level < 1 ? 1 : play;
-    eng::Director::getInstance()->replaceScene(kLevelScenes[index - 1]());
+    navigator.showLevel(level < 1 ? 1 : play);
 }
 
 // --- layout factories -----------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "core/Navigator.h"
 #include "eng/Engine.h"
 
 class ControlData {
@@ -47,6 +48,9 @@ public:
 
     // --- router -----------------------------------------------------------
     static void sendLevel(int level);
+    // The routes to the screens and the levels, registered by the app at
+    // start-up; every way out of a scene goes through them.
+    static Navigator navigator;
 
     // --- layout factories ---------------------------------------------------
     using ButtonCallback = std::function<void(eng::MenuItem*)>;

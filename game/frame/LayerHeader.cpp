@@ -9,10 +9,8 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
+#include "frame/LevelShell.h"
 #include "frame/Widgets.h"
-#include "levels/S026.h"
-#include "screens/SceneHome.h"
-#include "screens/SceneShop.h"
 
 namespace {
 
@@ -204,7 +202,7 @@ void LayerHeader::buttonHeader(eng::MenuItem* item) {
             // route past it and lose the bonus.
             if (isGameOver) break;
             isBusy = true;
-            eng::Director::getInstance()->replaceScene(SceneShop::createScene());
+            ControlData::navigator.show(Navigator::Shop);
             break;
         case 26:
             initLayerWatchAds();
@@ -330,7 +328,7 @@ void LayerHeader::buttonSound(eng::MenuItem* /*item*/) {
 void LayerHeader::buttonHome(eng::MenuItem* /*item*/) {
     if (isDialogOpen) closeDialog();
     isBusy = true;
-    eng::Director::getInstance()->replaceScene(SceneHome::createScene());
+    ControlData::navigator.show(Navigator::Home);
 }
 
 void LayerHeader::loadMusicImg() {
@@ -370,9 +368,8 @@ void LayerHeader::initLayerHint() {
     else if (hint.kind == Hint::Picture)
         makeImgHints(hint.pos, hint.scale, hint.content);
 
-    if (level == 26) {
-        if (auto* s026 = dynamic_cast<S026*>(runningLevel())) s026->getHintsItem();
-    }
+    // The level's own hint step (level 26 opens six pairs).
+    if (auto* shown = dynamic_cast<LevelShell*>(runningLevel())) shown->getHintsItem();
 }
 
 void LayerHeader::makeTextHint(int size, const std::string& text) {

@@ -6,7 +6,6 @@
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
-#include "screens/SceneEnd.h"
 
 void LevelShell::initStartXX() {
     isBusy = true;
@@ -69,8 +68,7 @@ void LevelShell::sendNextLevel() {
     showSolved();
     // An action on the level itself, so leaving the level first cancels it.
     runAction(eng::Sequence::create({eng::DelayTime::create(1.0f), eng::CallFunc::create([] {
-                                         eng::Director::getInstance()->replaceScene(
-                                             SceneEnd::createScene());
+                                         ControlData::navigator.show(Navigator::End);
                                      })}));
 }
 

@@ -17,6 +17,10 @@ public:
     // the level complete screen.
     void sendNextLevel();
 
+    // The level's own step each time the header shows its bought hint;
+    // only level 26 has one.
+    virtual void getHintsItem() {}
+
 protected:
     // isBusy on, isDone off, header, initPuzzle, texture purge, afterBuild,
     // isBusy off.

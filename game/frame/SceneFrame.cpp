@@ -30,3 +30,13 @@ void SceneFrame::deferredBuild() {
 void SceneFrame::purgeUnusedTextures() {
     eng::Director::getInstance()->getTextureCache()->removeUnusedTextures();
 }
+
+eng::Vec2 SceneFrame::screenOffset() {
+    const eng::View* view = eng::Director::getInstance()->getView();
+    if (!view) return eng::Vec2(0, 0);
+    const eng::Size design = view->getDesignResolutionSize();
+    const eng::Size visible = view->getVisibleSize();
+    if (view->getFitPolicy() == eng::FitPolicy::FixedHeight)
+        return eng::Vec2(-0.5f * (design.width - visible.width), 0.f);
+    return eng::Vec2(0.f, -0.5f * (design.height - visible.height));
+}

@@ -5,7 +5,6 @@
 
 #include <new>
 
-#include "app/AppDelegate.h"
 #include "eng/Engine.h"
 
 class SceneFrame : public eng::Layer {
@@ -14,6 +13,11 @@ public:
 
     // The class name ("SceneHome", "S001", ...), for state dumps.
     virtual const char* className() const = 0;
+
+    // Where the 1080 x 1920 canvas sits in the visible area, as the view's
+    // fit places it: half the extra width or height. Every scene's layer
+    // stands there.
+    static eng::Vec2 screenOffset();
 
 protected:
     SceneFrame() = default;
@@ -56,7 +60,7 @@ public:
         scene->setWaitsForContent(true);
         T* layer = create();
         if (layer) {
-            layer->setPosition(AppDelegate::screenOffset);
+            layer->setPosition(SceneFrame::screenOffset());
             scene->addChild(layer);
         }
         return scene;

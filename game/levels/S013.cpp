@@ -5,7 +5,6 @@
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
 #include "levels/shared/CodeBoxes.h"
-#include "screens/SceneHome.h"
 
 void S013::initGames() {
     const int answer[5] = {22, 0, 19, 4, 17};  // W A T E R
@@ -41,5 +40,5 @@ void S013::onKeyReleased(eng::KeyCode /*key*/) {
     header->buttonBack();
     NotePaper::hideIfShown(spritePaper);
     isBusy = true;
-    eng::Director::getInstance()->replaceScene(SceneHome::createScene());
+    ControlData::navigator.show(Navigator::Home);
 }

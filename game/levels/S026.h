@@ -19,7 +19,7 @@ public:
     static eng::Vec2 getPosCard(int i);
     // Called by the header when the bought hint of this level is shown:
     // opens the cards of pictures 0 to 5 and closes the others.
-    void getHintsItem();
+    void getHintsItem() override;
     void initLoadMa();
     void showImg(int i);
 

@@ -7,8 +7,6 @@
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
 #include "frame/Widgets.h"
-#include "screens/SceneHome.h"
-#include "screens/SceneRate.h"
 
 namespace {
 constexpr float kBoxStep = 0.025f;
@@ -101,7 +99,7 @@ void SceneEnd::buttonHome(eng::MenuItem* /*item*/) {
     ControlAudio::runSoundButton();
     if (ControlData::varLevelPlay >= 3) TradeHelper::showIntertitial();
     isBusy = true;
-    eng::Director::getInstance()->replaceScene(SceneHome::createScene());
+    ControlData::navigator.show(Navigator::Home);
 }
 
 void SceneEnd::buttonNext(eng::MenuItem* /*item*/) {
@@ -114,5 +112,5 @@ void SceneEnd::buttonNext(eng::MenuItem* /*item*/) {
     if (ControlData::varLevelPlay % 3 != 0 || ControlData::getIsRate())
         ControlData::sendLevel(ControlData::varLevelPlay);
     else
-        eng::Director::getInstance()->replaceScene(SceneRate::createScene());
+        ControlData::navigator.show(Navigator::Rate);
 }

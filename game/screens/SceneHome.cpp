@@ -60,7 +60,7 @@ void SceneHome::buttonAddCoins(eng::MenuItem* /*item*/) {
     if (isBusy) return;
     ControlAudio::runSoundButton();
     isBusy = true;
-    eng::Director::getInstance()->replaceScene(SceneShop::createScene());
+    ControlData::navigator.show(Navigator::Shop);
 }
 
 void SceneHome::buttonSetting(eng::MenuItem* /*item*/) {

@@ -4,7 +4,6 @@
 #include "core/ControlData.h"
 #include "core/TradeHelper.h"
 #include "frame/Widgets.h"
-#include "screens/SceneHome.h"
 
 bool SceneShop::isSceneMenu = true;
 
@@ -78,7 +77,7 @@ void SceneShop::buttonClose(eng::MenuItem* /*item*/) {
     isBusy = true;
     ControlAudio::runSoundButton();
     if (isSceneMenu)
-        eng::Director::getInstance()->replaceScene(SceneHome::createScene());
+        ControlData::navigator.show(Navigator::Home);
     else
         ControlData::sendLevel(ControlData::varLevelPlay);
 }

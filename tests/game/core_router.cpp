@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/AppDelegate.h"
 #include "core/ControlData.h"
 #include "support/GameHarness.h"
 #include "support/Steps.h"
@@ -67,4 +68,32 @@ TEST(CoreRouter, LaunchAtLevelLeavesTheLevelBuilt) {
     EXPECT_TRUE(h.frame()->isScheduled("update"));
     EXPECT_EQ(ControlData::varLevelPlay, 12);
     EXPECT_EQ(ControlData::varLevel, 12);
+}
+
+// Each screen's route leads to it; a navigator without routes changes
+// nothing.
+TEST(CoreRouter, EveryScreenHasItsRoute) {
+    GameHarness h;
+    h.launch();
+    const std::pair<Navigator::Screen, const char*> routes[] = {
+        {Navigator::Shop, "SceneShop"},
+        {Navigator::End, "SceneEnd"},
+        {Navigator::Rate, "SceneRate"},
+        {Navigator::Home, "SceneHome"},
+    };
+    for (const auto& [screen, name] : routes) {
+        ControlData::navigator.show(screen);
+        h.frames(1);
+        EXPECT_EQ(h.sceneName(), name);
+    }
+
+    const Navigator none;
+    EXPECT_EQ(none.create(Navigator::Shop), nullptr);
+    EXPECT_EQ(none.createLevel(3), nullptr);
+    none.show(Navigator::Shop);
+    none.showLevel(3);
+    h.frames(1);
+    EXPECT_EQ(h.sceneName(), "SceneHome");
+    EXPECT_EQ(ControlData::navigator.createLevel(0), nullptr);
+    EXPECT_EQ(ControlData::navigator.createLevel(32), nullptr);
 }

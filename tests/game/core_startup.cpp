@@ -103,5 +103,10 @@ TEST(CoreStartup, ResizedWindowIsFittedAgain) {
         EXPECT_EQ(view->getFitPolicy(), c.policy);
         EXPECT_EQ(AppDelegate::screenOffset, c.offset);
         EXPECT_EQ(h.frame()->getPosition(), c.offset);
+        // A scene made after the resize stands at the new offset too.
+        ControlData::navigator.show(Navigator::Shop);
+        h.frames(1);
+        ASSERT_EQ(h.sceneName(), "SceneShop");
+        EXPECT_EQ(h.frame()->getPosition(), c.offset);
     }
 }
