@@ -1,19 +1,20 @@
 """Level 21's cut: the 672 x 672 board split into seven pieces that fill it
 exactly when each lies on its target, chosen so that at their start
 positions the pieces lie wholly on the screen, clear of every button and
-label of the header (none reaches above them), apart from one another,
-and as much as may be inside their own grab square and out of the grab
-squares of lower-numbered pieces (a touch there would take that piece).
+label of the header, none higher than the foot of the level label, apart
+from one another, and as much as may be inside their own grab square and
+out of the grab squares of lower-numbered pieces (a touch there would
+take that piece).
 
 The start positions leave no room for pieces that all stay under the
 header's lowest element: at both edges of the board the pieces that start
 above it cannot reach down to the ones that start below it without one
-leaving the screen. So a top piece may rise beside a header element, never
-over or under it.
+leaving the screen. So a top piece may rise beside the free-coins button
+or the gift box, never over or under them.
 
-The board is a grid of 24-unit cells and the search gives every cell to a
-piece by simulated annealing from a fixed seed: deterministic, about half
-a minute.
+The board is a grid of cells and the search gives every cell to a piece
+by simulated annealing from a fixed seed, first on 24-unit cells, then on
+12-unit ones: deterministic, about a minute.
 """
 
 import random
@@ -30,9 +31,8 @@ GRAB = 160  # half the side of the square a touch grabs a piece in
 # The header's lowest buttons and labels by columns of the screen: the
 # free-coins button and the gift box with its countdown end at 1581, the
 # level label at 1690 (and nothing of the header comes lower elsewhere).
-HEADER_PARTS = [(52, 148, 1592), (460, 616, 1702), (900, 1052, 1581), (392, 688, 1778),
-                (694, 786, 1774)]
-HEADER_TOP = 1752
+HEADER_PARTS = [(52, 148, 1592), (460, 616, 1702), (900, 1052, 1581)]
+HEADER_TOP = 1702  # and no piece above the level label's foot
 
 
 def header_limit(x0, x1):
@@ -44,6 +44,7 @@ def header_limit(x0, x1):
     return low - 4
 
 
+OWN = 6.0  # weight of a cell lying outside its own grab square
 CELL = 24
 ROW_SHIFT = 0
 COL_SHIFT = 12
@@ -102,7 +103,7 @@ class Cut:
         cost += 3.0 * _overlap(r, (bx - GAP, by - GAP, bx + bs + GAP, by + bs + GAP)) / area
         for j in range(i):
             cost += 6.0 * _overlap(r, self.grab[j]) / area
-        cost += 1.0 * (1.0 - _overlap(r, self.grab[i]) / area)
+        cost += OWN * (1.0 - _overlap(r, self.grab[i]) / area)
         return cost
 
     def neighbours(self, k):
@@ -131,9 +132,10 @@ def _clash(cut, k, i, m, j):
 
 
 W_SMOOTH = 1.0
+FINE_SMOOTH = 6.0  # straighter borders on the finer grid
 
 
-def search(seed=31, steps=2000000, cut=None, start=None, temp0=30.0):
+def search(seed=31, steps=2000000, cut=None, start=None, temp0=30.0, smooth=None):
     cut = cut or Cut()
     rng = random.Random(seed)
     n = len(cut.cells)
@@ -218,7 +220,7 @@ def search(seed=31, steps=2000000, cut=None, start=None, temp0=30.0):
                     stack.append(b)
         return len(seen) == len(cells)
 
-    W_CLASH, W_EDGE, W_SMALL = 100.0, W_SMOOTH, 2.0
+    W_CLASH, W_EDGE, W_SMALL = 100.0, W_SMOOTH if smooth is None else smooth, 2.0
     MIN_AREA = 28000.0  # a piece smaller than this reads as a sliver
     HARD_MIN = 16000.0  # and none may become smaller than this
     area = [0.0] * 7
@@ -271,6 +273,19 @@ def search(seed=31, steps=2000000, cut=None, start=None, temp0=30.0):
     return cut, owner
 
 
+
+def find(seed=31):
+    """The cut the level uses: a search on the 24-unit grid, then the same
+    search on a 12-unit grid from its result, at a low temperature, to
+    settle the last few clashes along the borders."""
+    cut, owner = search(seed=seed)
+
+    def piece_at(x, y):
+        return owner[cut.cell_of((x, y))]
+    fine = Cut(cell=12, col_shift=12, row_shift=0)
+    return search(seed=seed, cut=fine, start=piece_at, temp0=1.0, smooth=FINE_SMOOTH)
+
+
 def report(cut, owner):
     """Numbers that say whether a cut keeps every rule: clashes at the start
     (must be 0) and how much of each piece a lower-numbered piece's grab
@@ -282,23 +297,26 @@ def report(cut, owner):
             if owner[k] != owner[m] and _clash(cut, k, owner[k], m, owner[m]):
                 clashes += 1
     stolen = [0.0] * 7
+    own = [0.0] * 7
     area = [0.0] * 7
     for k in range(n):
         i = owner[k]
         r = cut.start_rect(k, i)
         a = (r[2] - r[0]) * (r[3] - r[1])
         area[i] += a
+        own[i] += _overlap(r, cut.grab[i])
         for j in range(i):
             if _overlap(r, cut.grab[j]) > 0:
                 stolen[i] += a
                 break
-    return clashes, [round(s / a, 2) if a else 0 for s, a in zip(stolen, area)], area
+    return (clashes, [round(s / a, 2) if a else 0 for s, a in zip(stolen, area)], area,
+            [round(o / a, 2) if a else 0 for o, a in zip(own, area)])
 
 
 if __name__ == "__main__":
     import time
     t0 = time.time()
-    cut, owner = search()
+    cut, owner = find()
     print("%.1f s" % (time.time() - t0))
     print(report(cut, owner))
     for r in reversed(range(cut.nr)):

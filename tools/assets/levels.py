@@ -787,7 +787,7 @@ L21_COLORS = [RED, ORANGE, YELLOW, GREEN, SKY, BLUE, PURPLE]
 @functools.lru_cache(maxsize=None)
 def l21_cut():
     import l21_cut as cut
-    found, owner = cut.search()
+    found, owner = cut.find()
     clashes = cut.report(found, owner)[0]
     if clashes:
         raise SystemExit("level 21: the cut found has %d clashes at the start" % clashes)
