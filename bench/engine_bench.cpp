@@ -39,6 +39,7 @@ std::string scratchDir() {
 
 std::unique_ptr<HeadlessHost> makeHost(BenchApp& app) {
     HeadlessOptions o;
+    o.config = AppDelegate::config();
     o.assetRoot = BRAINVALE_ASSET_DIR;
     o.dataDir = scratchDir();
     auto host = std::make_unique<HeadlessHost>(o);
@@ -87,6 +88,7 @@ BENCHMARK(BM_HeadlessStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 // The real thing: a level scene with its header bar, once built.
 void BM_LevelSceneStep(benchmark::State& state) {
     HeadlessOptions o;
+    o.config = AppDelegate::config();
     o.assetRoot = BRAINVALE_ASSET_DIR;
     o.dataDir = scratchDir();
     std::filesystem::remove(o.dataDir + "/settings.dat");

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "AutomationScript.h"
@@ -265,10 +264,8 @@ int refuse(const std::string& why) {
 }  // namespace
 
 std::string claimDataFolder(const std::string& dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);  // a failure shows below
     std::string why;
-    eng::Settings::getInstance()->lock(dir + "/settings.dat", why);
+    eng::Settings::getInstance()->lock(eng::Runtime::settingsPath(AppDelegate::config(), dir), why);
     return why;
 }
 
@@ -283,6 +280,7 @@ std::string fontProblem(const std::string& assetRoot) {
 
 int run(const Options& opts) {
     eng::HeadlessOptions ho;
+    ho.config = AppDelegate::config();
     ho.assetRoot = opts.assets.empty() ? BRAINVALE_ASSET_DIR : opts.assets;
     ho.startTime = kDefaultNow;
     if (!opts.screen.empty()) {
@@ -310,8 +308,7 @@ int run(const Options& opts) {
         return 2;
     }
 
-    // Only now: finding the user's data directory creates it.
-    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir("brainvale") : opts.dataDir;
+    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir(ho.config.dataFolderName) : opts.dataDir;
     if (std::string held = claimDataFolder(ho.dataDir); !held.empty()) return refuse(held);
     if (std::string font = fontProblem(ho.assetRoot); !font.empty()) return refuse(font);
     OutputFolder out;

@@ -110,7 +110,9 @@ int refuse(const std::string& why) {
 int runWindow(const Args& args) {
     // Checked before a window opens: a second copy on one folder would undo
     // the first one's saves, and a game without its font has no text.
-    const std::string dataDir = args.dataDir.empty() ? eng::userDataDir("brainvale") : args.dataDir;
+    const eng::AppConfig config = AppDelegate::config();
+    const std::string dataDir =
+        args.dataDir.empty() ? eng::userDataDir(config.dataFolderName) : args.dataDir;
     if (std::string why = automation::claimDataFolder(dataDir); !why.empty()) return refuse(why);
     if (std::string why = automation::fontProblem(args.assets); !why.empty()) return refuse(why);
 
@@ -119,6 +121,7 @@ int runWindow(const Args& args) {
     AppDelegate app;
 
     eng::DesktopOptions opts;
+    opts.config = config;
     opts.assetRoot = args.assets;
     opts.dataDir = dataDir;
     opts.perFrame = [&host] {

@@ -11,7 +11,8 @@ namespace eng {
 
 // --- View ------------------------------------------------------------------------
 
-View::View(std::string name, Size frameSizePx) : name_(std::move(name)), frame_(frameSizePx) {}
+View::View(std::string name, Size frameSizePx, Size designSize)
+    : name_(std::move(name)), frame_(frameSizePx), design_(designSize) {}
 
 void View::setFrameSize(Size px) {
     frame_ = px;
@@ -80,7 +81,7 @@ void Director::setView(std::unique_ptr<View> v) {
 }
 
 Size Director::getWinSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size(1080, 1920);
+    return view_ ? view_->getDesignResolutionSize() : Size();
 }
 
 Size Director::getVisibleSize() const {

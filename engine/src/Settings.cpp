@@ -15,13 +15,12 @@
 namespace eng {
 
 // File layout, one record per line:
-//   brainvale-settings 1
+//   <header: the application's name for the format>
 //   b <key> 0|1   /   i <key> <int>   /   d <key> <double>
 //   end <records> <fnv-1a 64 of every byte before this line, hex>
 // Keys are percent-escaped so they never contain spaces or line breaks.
 
 namespace {
-constexpr const char* kMagic = "brainvale-settings 1";
 
 std::uint64_t fnv1a(std::string_view s) {
     std::uint64_t h = 1469598103934665603ull;
@@ -189,8 +188,9 @@ std::string holderOf(int fd) {
 
 }  // namespace
 
-std::string Settings::serialize(const std::map<std::string, Value>& values) {
-    std::string body = std::string(kMagic) + "\n";
+std::string Settings::serialize(const std::map<std::string, Value>& values,
+                                const std::string& header) {
+    std::string body = header + "\n";
     for (const auto& [key, v] : values) {
         char buf[64];
         switch (v.type) {
@@ -215,7 +215,8 @@ std::string Settings::serialize(const std::map<std::string, Value>& values) {
     return body + end;
 }
 
-std::optional<std::map<std::string, Settings::Value>> Settings::parse(const std::string& text) {
+std::optional<std::map<std::string, Settings::Value>> Settings::parse(const std::string& text,
+                                                                      const std::string& header) {
     std::map<std::string, Value> values;
     std::string_view rest(text);
     std::size_t consumed = 0, records = 0;
@@ -226,7 +227,7 @@ std::optional<std::map<std::string, Settings::Value>> Settings::parse(const std:
         std::string_view line = rest.substr(0, nl);
         rest.remove_prefix(nl + 1);
         if (first) {
-            if (line != kMagic) return std::nullopt;
+            if (line != header) return std::nullopt;
             first = false;
             consumed += nl + 1;
             continue;
@@ -295,6 +296,8 @@ bool Settings::lock(const std::string& filePath, std::string& why) {
             held.st_dev == now.st_dev && held.st_ino == now.st_ino)
             return true;
     }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);  // a failure shows below
     struct stat st {};
     if (::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         why = "the data folder \"" + dir + "\" is not a folder";
@@ -357,20 +360,22 @@ void Settings::warnOnce(bool& warned, const std::string& line) {
     log("%s", line.c_str());
 }
 
-bool Settings::open(const std::string& filePath) {
+void Settings::close() {
+    path_.clear();
+    values_.clear();
+    diskGood_ = false;
+    saving_ = false;
+    release();
+}
+
+bool Settings::open(const std::string& filePath, const std::string& header) {
     path_ = filePath;
+    header_ = header;
     values_.clear();
     diskGood_ = false;
     saving_ = false;
     keepBackup_ = true;
     writeWarned_ = backupWarned_ = false;
-    if (filePath.empty()) {
-        release();
-        return true;
-    }
-    std::error_code ec;
-    auto parent = std::filesystem::path(filePath).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
     std::string why;
     if (!lock(filePath, why)) {
         log("settings: %s; nothing is loaded or saved", why.c_str());
@@ -381,7 +386,7 @@ bool Settings::open(const std::string& filePath) {
     const char* file = filePath.c_str();
     FileRead main = readFile(filePath);
     std::optional<std::map<std::string, Value>> loaded;
-    if (main.status == FileRead::Status::Read) loaded = parse(main.data);
+    if (main.status == FileRead::Status::Read) loaded = parse(main.data, header_);
     if (loaded) {
         values_ = std::move(*loaded);
         diskGood_ = saving_ = true;
@@ -390,7 +395,7 @@ bool Settings::open(const std::string& filePath) {
     const std::string bak = filePath + ".bak";
     FileRead backup = readFile(bak);
     std::optional<std::map<std::string, Value>> restored;
-    if (backup.status == FileRead::Status::Read) restored = parse(backup.data);
+    if (backup.status == FileRead::Status::Read) restored = parse(backup.data, header_);
     // A backup we cannot read is not ours to replace either.
     keepBackup_ = backup.status != FileRead::Status::Unreadable;
     if (restored) values_ = std::move(*restored);
@@ -518,7 +523,7 @@ void Settings::clear() {
 void Settings::flush() {
     ++flushes_;
     if (path_.empty() || !saving_) return;
-    const std::string data = serialize(values_);
+    const std::string data = serialize(values_, header_);
     const std::string bak = path_ + ".bak";
     // A name of its own, created new: two writers never share one, and a
     // link planted in the folder is never followed.

@@ -14,6 +14,7 @@ namespace {
 
 constexpr eng::Size kDesign{1080, 1920};
 constexpr eng::Size kAssets{1080, 1920};
+constexpr double kFrameInterval = 0.025;  // 40 frames per second
 int gLive = 0;
 
 // The one place that knows every scene class: the router and the scenes
@@ -40,6 +41,17 @@ AppDelegate::~AppDelegate() {
 
 int AppDelegate::liveCount() {
     return gLive;
+}
+
+eng::AppConfig AppDelegate::config() {
+    eng::AppConfig c;
+    c.name = "Brainvale";
+    c.dataFolderName = "brainvale";
+    c.settingsFile = "settings.dat";
+    c.settingsHeader = "brainvale-settings 1";
+    c.designSize = kDesign;
+    c.frameInterval = kFrameInterval;
+    return c;
 }
 
 void AppDelegate::initGLContextAttrs() {
@@ -89,8 +101,9 @@ void AppDelegate::refit() {
 
 bool AppDelegate::applicationDidFinishLaunching() {
     eng::Director* director = eng::Director::getInstance();
-    if (!director->getView()) director->setView(std::make_unique<eng::View>("Brainvale"));
-    director->setAnimationInterval(0.025);
+    if (!director->getView())
+        director->setView(std::make_unique<eng::View>(config().name, kDesign, kDesign));
+    director->setAnimationInterval(kFrameInterval);
     fitView(*director->getView());
     director->setContentScaleFactor(
         std::min(kAssets.height / kDesign.height, kAssets.width / kDesign.width));

@@ -14,6 +14,9 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // The game's names and defaults, for the backend that starts it.
+    static eng::AppConfig config();
+
     // Shift that centres the 1080 x 1920 canvas in the visible area; set by
     // the launch step, applied to every scene's layer.
     static eng::Vec2 screenOffset;

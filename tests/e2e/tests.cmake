@@ -12,7 +12,7 @@ add_executable(automation_tests
   ${CMAKE_SOURCE_DIR}/desktop/StateDump.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
 target_include_directories(automation_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/desktop)
-target_link_libraries(automation_tests PRIVATE brainvale_game nlohmann_json::nlohmann_json
+target_link_libraries(automation_tests PRIVATE brainvale_game eng_headless nlohmann_json::nlohmann_json
   GTest::gtest GTest::gtest_main)
 target_compile_definitions(automation_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}")
 gtest_discover_tests(automation_tests DISCOVERY_TIMEOUT 120)

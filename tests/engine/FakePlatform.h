@@ -102,7 +102,8 @@ protected:
         dir = eng::Director::getInstance();
         dir->reset();
         dir->setPlatform(&platform);
-        auto view = std::make_unique<eng::View>("test", eng::Size(1080, 1920));
+        auto view =
+            std::make_unique<eng::View>("test", eng::Size(1080, 1920), eng::Size(1080, 1920));
         view->setDesignResolutionSize(1080, 1920, eng::FitPolicy::FixedWidth);
         dir->setView(std::move(view));
         dir->setAnimationInterval(0.025);

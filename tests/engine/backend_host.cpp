@@ -2,6 +2,8 @@
 // clip stack, and text measured with the real font.
 #include <SDL_ttf.h>
 
+#include <fstream>
+
 #include "backend_support.h"
 #include "eng/Desktop.h"
 #include "sdl/SdlGraphics.h"
@@ -56,15 +58,35 @@ TEST(HeadlessClock, MovesOnlyByStepAndAdvance) {
 TEST(HeadlessHostLife, InstallsPlatformViewAndSettingsAndLeavesNoPlatformBehind) {
     Scratch scratch;
     {
-        HeadlessHost host(scratch.options({600, 800}));
-        TestApp app;
+        auto opts = scratch.options({600, 800});
+        opts.config.name = "named by the application";
+        opts.config.settingsFile = "saved.txt";
+        opts.config.frameInterval = 0.5;
+        Director::getInstance()->setView(nullptr);
+        HeadlessHost host(opts);
+        // The config's interval is set before the application's launch step.
+        struct : TestApp {
+            double interval = 0;
+            bool applicationDidFinishLaunching() override {
+                interval = Director::getInstance()->getAnimationInterval();
+                return TestApp::applicationDidFinishLaunching();
+            }
+        } app;
         ASSERT_TRUE(host.launch(app));
+        EXPECT_EQ(app.interval, 0.5);
         Director* d = Director::getInstance();
         EXPECT_EQ(d->getPlatform(), &host);
         ASSERT_NE(d->getView(), nullptr);
+        EXPECT_EQ(d->getView()->getName(), "named by the application");
         EXPECT_EQ(d->getView()->getFrameSize(), Size(600, 800));
-        EXPECT_EQ(Settings::getInstance()->getFilePath().rfind(scratch.dir(), 0), 0u);
+        EXPECT_EQ(Settings::getInstance()->getFilePath(), scratch.path("saved.txt"));
         EXPECT_EQ(Assets::getRoot(), scratch.dir());
+        // The file names its format by the config's header.
+        Settings::getInstance()->flush();
+        std::ifstream saved(scratch.path("saved.txt"));
+        std::string first;
+        std::getline(saved, first);
+        EXPECT_EQ(first, opts.config.settingsHeader);
     }
     EXPECT_EQ(Director::getInstance()->getPlatform(), nullptr);
     // A second host with another frame size gets its own size.
@@ -170,7 +192,7 @@ protected:
 
     SDL_Surface* target = nullptr;
     std::unique_ptr<SdlRenderer> r;
-    View view{"test", {64, 64}};
+    View view{"test", {64, 64}, {1080, 1920}};
     SdlGraphics g;
 };
 
@@ -281,7 +303,6 @@ TEST(UserDataDir, FollowsXdgDataHomeOrFallsBackToHome) {
 
     setenv("XDG_DATA_HOME", scratch.path("xdg").c_str(), 1);
     EXPECT_EQ(userDataDir("brainvale"), scratch.path("xdg/brainvale"));
-    EXPECT_TRUE(std::filesystem::is_directory(scratch.path("xdg/brainvale")));
 
     // Unset, empty or relative: the XDG default under HOME.
     for (const char* v : {"", "relative/dir"}) {
@@ -290,7 +311,6 @@ TEST(UserDataDir, FollowsXdgDataHomeOrFallsBackToHome) {
     }
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(userDataDir("brainvale"), scratch.path("home/.local/share/brainvale"));
-    EXPECT_TRUE(std::filesystem::is_directory(scratch.path("home/.local/share/brainvale")));
 }
 
 }  // namespace

@@ -112,6 +112,9 @@ public:
     }
     eng::HeadlessOptions options(eng::Size frame) const {
         eng::HeadlessOptions o;
+        o.config.name = "test";
+        o.config.settingsHeader = "test-settings 1";
+        o.config.designSize = eng::Size(1080, 1920);
         o.frameSize = frame;
         o.assetRoot = dir_;
         o.dataDir = dir_;

@@ -24,7 +24,7 @@ TEST(ViewFit, VisibleSizeScaleAndScreenMapping) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.frame.width << "x" << c.frame.height);
-        View v("t", c.frame);
+        View v("t", c.frame, Size(1080, 1920));
         v.setDesignResolutionSize(1080, 1920, c.fit);
         EXPECT_NEAR(v.getVisibleSize().width, c.visible.width, 1e-2);
         EXPECT_NEAR(v.getVisibleSize().height, c.visible.height, 1e-2);

@@ -12,6 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string kHeader = "test-settings 1";
+
 class Store : public fake::CoreTest {
 protected:
     void SetUp() override {
@@ -25,7 +27,7 @@ protected:
     }
     void TearDown() override {
         s->clear();
-        s->open("");
+        s->close();
         fs::remove_all(dirPath);
         CoreTest::TearDown();
     }
@@ -56,14 +58,14 @@ protected:
 };
 
 TEST_F(Store, RoundTripThroughTheFileAndDefaultsForMissingKeys) {
-    s->open(file);
+    s->open(file, kHeader);
     EXPECT_EQ(s->getIntegerForKey("vzw", 1), 1);
     EXPECT_FALSE(s->getBoolForKey("vzq", false));
     EXPECT_EQ(s->getDoubleForKey("vzo", 2.5), 2.5);
     fill();
     s->flush();
     s->clear();
-    s->open(file);
+    s->open(file, kHeader);
     expectFilled();
     EXPECT_EQ(s->getIntegerForKey("absent", 77), 77);
     EXPECT_TRUE(logs.empty());
@@ -72,20 +74,20 @@ TEST_F(Store, RoundTripThroughTheFileAndDefaultsForMissingKeys) {
 
 TEST_F(Store, EveryTornPrefixAndEveryFlippedByteIsRejected) {
     fill();
-    const std::string whole = Settings::serialize(s->all());
-    ASSERT_TRUE(Settings::parse(whole).has_value());
-    EXPECT_EQ(Settings::parse(whole)->size(), 5u);
+    const std::string whole = Settings::serialize(s->all(), kHeader);
+    ASSERT_TRUE(Settings::parse(whole, kHeader).has_value());
+    EXPECT_EQ(Settings::parse(whole, kHeader)->size(), 5u);
     for (std::size_t n = 0; n < whole.size(); ++n)
-        EXPECT_FALSE(Settings::parse(whole.substr(0, n)).has_value()) << "prefix " << n;
+        EXPECT_FALSE(Settings::parse(whole.substr(0, n), kHeader).has_value()) << "prefix " << n;
     for (std::size_t i = 0; i < whole.size(); ++i) {
         std::string bad = whole;
         bad[i] ^= 0x04;
-        EXPECT_FALSE(Settings::parse(bad).has_value()) << "byte " << i;
+        EXPECT_FALSE(Settings::parse(bad, kHeader).has_value()) << "byte " << i;
     }
 }
 
 TEST_F(Store, ATornFileFallsBackToTheLastGoodCopy) {
-    s->open(file);
+    s->open(file, kHeader);
     s->setIntegerForKey("vzw", 5);
     s->flush();
     s->setIntegerForKey("vzw", 6);
@@ -93,7 +95,7 @@ TEST_F(Store, ATornFileFallsBackToTheLastGoodCopy) {
     const std::string good = read(file);
     write(file, good.substr(0, good.size() / 2));  // torn while writing
     s->clear();
-    s->open(file);
+    s->open(file, kHeader);
     EXPECT_EQ(s->getIntegerForKey("vzw", 0), 5);
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(logs[0].find(file), std::string::npos);
@@ -102,7 +104,7 @@ TEST_F(Store, ATornFileFallsBackToTheLastGoodCopy) {
     s->setIntegerForKey("vzw", 7);
     s->flush();
     s->clear();
-    s->open(file);
+    s->open(file, kHeader);
     EXPECT_EQ(s->getIntegerForKey("vzw", 0), 7);
     EXPECT_EQ(logs.size(), 1u);
 }
@@ -111,8 +113,8 @@ TEST_F(Store, GarbageWithoutABackupGivesDefaultsAndOneLogLine) {
     const std::string cases[] = {
         "",
         "\x00\x01\x02 garbage \xff\xfe",
-        "brainvale-settings 1\ni vzw 9\n",
-        "brainvale-settings 1\ni vzw 99999999999\nend 1 0000000000000000\n",
+        kHeader + "\ni vzw 9\n",
+        kHeader + "\ni vzw 99999999999\nend 1 0000000000000000\n",
         std::string(100000, 'x'),
     };
     for (const std::string& text : cases) {
@@ -121,7 +123,7 @@ TEST_F(Store, GarbageWithoutABackupGivesDefaultsAndOneLogLine) {
         fs::remove(file + ".bak");
         write(file, text);
         s->clear();
-        s->open(file);
+        s->open(file, kHeader);
         EXPECT_TRUE(s->all().empty());
         EXPECT_EQ(s->getIntegerForKey("vzw", 3), 3);
         EXPECT_EQ(logs.size(), 1u);
@@ -129,7 +131,7 @@ TEST_F(Store, GarbageWithoutABackupGivesDefaultsAndOneLogLine) {
 }
 
 TEST_F(Store, AMissingFileIsAFreshStartWithoutComplaint) {
-    s->open(dirPath + "/sub/dir/state.txt");
+    s->open(dirPath + "/sub/dir/state.txt", kHeader);
     EXPECT_TRUE(s->all().empty());
     EXPECT_TRUE(logs.empty());
     s->setBoolForKey("vzu", true);

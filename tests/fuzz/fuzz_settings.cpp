@@ -8,6 +8,9 @@
 #include "eng/Services.h"
 
 namespace {
+// The header of the kept corpus's files.
+const std::string kHeader = "brainvale-settings 1";
+
 bool same(const eng::Settings::Value& a, const eng::Settings::Value& b) {
     using T = eng::Settings::Value::Type;
     if (a.type != b.type) return false;
@@ -19,15 +22,15 @@ bool same(const eng::Settings::Value& a, const eng::Settings::Value& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    auto values = eng::Settings::parse(text);
+    auto values = eng::Settings::parse(text, kHeader);
     if (!values) return 0;
-    const std::string again = eng::Settings::serialize(*values);
-    auto back = eng::Settings::parse(again);
+    const std::string again = eng::Settings::serialize(*values, kHeader);
+    auto back = eng::Settings::parse(again, kHeader);
     if (!back || back->size() != values->size()) std::abort();
     for (const auto& [key, v] : *values) {
         auto it = back->find(key);
         if (it == back->end() || !same(it->second, v)) std::abort();
     }
-    if (eng::Settings::serialize(*back) != again) std::abort();
+    if (eng::Settings::serialize(*back, kHeader) != again) std::abort();
     return 0;
 }

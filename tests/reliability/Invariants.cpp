@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/AppDelegate.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
 #include "frame/LevelShell.h"
@@ -91,7 +92,7 @@ std::string InvariantChecker::checkStore() {
         std::ifstream in(s.getFilePath(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        return eng::Settings::parse(text.str());
+        return eng::Settings::parse(text.str(), AppDelegate::config().settingsHeader);
     };
     if (gameFlushed) {
         auto disk = readDisk();

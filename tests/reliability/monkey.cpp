@@ -75,7 +75,7 @@ std::string savedGame(int level) {
     v["vzo"] = b(true);
     for (int l = 1; l < level; ++l) v["vzt" + std::to_string(l)] = b(false);
     for (int l = 1; l <= 31; l += 3) v["vzr" + std::to_string(l)] = b(true);
-    return eng::Settings::serialize(v);
+    return eng::Settings::serialize(v, AppDelegate::config().settingsHeader);
 }
 
 class Monkey {

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     }
     eng::setLogSink([](const std::string&) {});
     eng::Settings& s = *eng::Settings::getInstance();
-    if (!s.open(argv[1])) {
+    if (!s.open(argv[1], "settings-writer 1")) {
         say("locked");
         return 3;
     }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/LayerHeader.h"
@@ -50,7 +51,7 @@ Value boolean(bool b) {
 // Starts the game on a save that holds `values`.
 void launchOn(GameHarness& h, const std::map<std::string, Value>& values) {
     std::ofstream(h.dataDir() + "/settings.dat", std::ios::binary)
-        << eng::Settings::serialize(values);
+        << eng::Settings::serialize(values, AppDelegate::config().settingsHeader);
     h.launch();
 }
 

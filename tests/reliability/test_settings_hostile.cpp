@@ -27,6 +27,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+const std::string kHeader = "hostile-settings 1";
+
 std::string makeDir() {
     std::string dir = (fs::temp_directory_path() / "brainvale-hostile-XXXXXX").string();
     if (!mkdtemp(dir.data())) std::abort();
@@ -37,7 +39,7 @@ std::string saveOf(int level) {
     std::map<std::string, eng::Settings::Value> v;
     v["vzq"].type = eng::Settings::Value::Type::Int;
     v["vzq"].i = level;
-    return eng::Settings::serialize(v);
+    return eng::Settings::serialize(v, kHeader);
 }
 
 void write(const std::string& path, const std::string& bytes) {
@@ -126,7 +128,7 @@ const Case kCases[] = {
     {"damaged, the backup damaged too",
      [](const std::string& d) {
          damagedMain(d);
-         write(d + kBak, "brainvale-settings 1\ni vzq 3\n");
+         write(d + kBak, kHeader + "\ni vzq 3\n");
          return std::vector<std::string>{};
      },
      0, "settings.dat.damaged", true},
@@ -166,7 +168,7 @@ TEST_P(SettingsFolder, LoadsWithoutHarmAndKeepsWhatItCannotUse) {
     LogCapture log;
     eng::Settings& s = *eng::Settings::getInstance();
     s.clear();
-    s.open(dir + kMain);
+    s.open(dir + kMain, kHeader);
     EXPECT_EQ(s.getIntegerForKey("vzq", 0), c.levelLoaded) << log.all();
     if (c.logged) {
         EXPECT_EQ(log.count(c.logged), 1) << log.all();
@@ -198,7 +200,7 @@ TEST_P(SettingsFolder, LoadsWithoutHarmAndKeepsWhatItCannotUse) {
         EXPECT_EQ(describe(dir + kMain + ".damaged"), "file: " + torn.substr(0, torn.size() / 2));
     }
     s.clear();
-    s.open("");
+    s.close();
     fs::remove_all(dir);
 }
 
@@ -224,7 +226,7 @@ TEST(SettingsFolderAccess, AnUnreadableSaveIsNeverReplaced) {
             if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(3);
             LogCapture log;
             eng::Settings& s = *eng::Settings::getInstance();
-            s.open(dir + kMain);
+            s.open(dir + kMain, kHeader);
             s.setIntegerForKey("vzq", 20);
             s.flush();
             s.flush();
@@ -247,7 +249,7 @@ TEST(SettingsFolderAccess, AFolderInPlaceOfTheBackupIsReportedOnce) {
     LogCapture log;
     eng::Settings& s = *eng::Settings::getInstance();
     s.clear();
-    s.open(dir + kMain);
+    s.open(dir + kMain, kHeader);
     for (int level = 13; level < 17; ++level) {
         s.setIntegerForKey("vzq", level);
         s.flush();
@@ -256,7 +258,7 @@ TEST(SettingsFolderAccess, AFolderInPlaceOfTheBackupIsReportedOnce) {
     EXPECT_EQ(read(dir + kMain), saveOf(16));
     EXPECT_TRUE(fs::is_directory(dir + kBak));
     s.clear();
-    s.open("");
+    s.close();
     fs::remove_all(dir);
 }
 
@@ -305,7 +307,7 @@ TEST(SettingsFolderAccess, OneWriterAtATimeAndAKilledOneLetsGo) {
     ::close(outA);
     ::close(outB);
     EXPECT_TRUE(eng::Settings::getInstance()->lock(file, why)) << why;
-    eng::Settings::getInstance()->open("");
+    eng::Settings::getInstance()->close();
     fs::remove_all(dir);
 }
 

@@ -5,7 +5,7 @@ set(REL_DIR ${CMAKE_CURRENT_LIST_DIR})
 add_library(brainvale_reliability_support STATIC ${REL_DIR}/Invariants.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
 target_include_directories(brainvale_reliability_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${REL_DIR})
-target_link_libraries(brainvale_reliability_support PUBLIC brainvale_game)
+target_link_libraries(brainvale_reliability_support PUBLIC brainvale_game eng_headless)
 target_compile_definitions(brainvale_reliability_support PRIVATE
   BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}")
 
@@ -54,7 +54,7 @@ endif()
 gtest_discover_tests(reliability_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS reliability)
 # The bad asset test plays the sounds on the real mixer.
 target_include_directories(reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends)
-target_link_libraries(reliability_tests PRIVATE PkgConfig::SDL2)
+target_link_libraries(reliability_tests PRIVATE eng_sdl)
 
 # The scripts the monkey writes replay in the real program's automation mode.
 if(TARGET brainvale AND EXISTS ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)

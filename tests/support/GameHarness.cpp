@@ -69,6 +69,7 @@ GameHarness::~GameHarness() {
 
 void GameHarness::makeHost() {
     eng::HeadlessOptions ho;
+    ho.config = AppDelegate::config();
     ho.frameSize = opts_.screen;
     ho.assetRoot = BRAINVALE_ASSET_DIR;
     ho.dataDir = dataDir_;

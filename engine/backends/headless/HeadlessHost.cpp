@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "eng/Headless.h"
 #include "eng/Input.h"
@@ -59,22 +58,20 @@ struct HeadlessHost::Impl {
     }
 };
 
-HeadlessHost::HeadlessHost(HeadlessOptions opts)
-    : opts_(std::move(opts)), clock_(opts_.startTime), impl_(std::make_unique<Impl>(audio_)) {
-    // Scenes may be built before launch (engine tests do), so textures and
-    // labels need the platform from the start.
-    Director* d = Director::getInstance();
-    if (!d->getView()) d->setView(std::make_unique<View>("Brainvale", opts_.frameSize));
-    d->getView()->setFrameSize(opts_.frameSize);
-    d->setPlatform(this);
-    if (!opts_.assetRoot.empty()) Assets::setRoot(opts_.assetRoot);
+namespace {
+HeadlessOptions withFrame(HeadlessOptions o) {
+    if (o.frameSize.width <= 0 || o.frameSize.height <= 0) o.frameSize = o.config.designSize;
+    return o;
 }
+}  // namespace
 
-HeadlessHost::~HeadlessHost() {
-    Director* d = Director::getInstance();
-    d->reset();
-    if (d->getPlatform() == this) d->setPlatform(nullptr);
-}
+HeadlessHost::HeadlessHost(HeadlessOptions opts)
+    : opts_(withFrame(std::move(opts))),
+      clock_(opts_.startTime),
+      impl_(std::make_unique<Impl>(audio_)),
+      runtime_(opts_.config, *this, opts_.frameSize, opts_.assetRoot) {}
+
+HeadlessHost::~HeadlessHost() = default;
 
 Graphics& HeadlessHost::graphics() {
     return impl_->graphics;
@@ -85,30 +82,15 @@ AudioPlayer& HeadlessHost::audio() {
 }
 
 bool HeadlessHost::launch(Application& app) {
-    app_ = &app;
-    Director* d = Director::getInstance();
-    // A view left by an earlier host is reused; the frame size is ours.
-    if (!d->getView()) d->setView(std::make_unique<View>("Brainvale", opts_.frameSize));
-    d->getView()->setFrameSize(opts_.frameSize);
-    d->setPlatform(this);
-    if (!opts_.assetRoot.empty()) Assets::setRoot(opts_.assetRoot);
-    std::error_code ec;
-    std::filesystem::create_directories(opts_.dataDir, ec);
-    if (ec)
-        log("cannot create the data directory %s: %s", opts_.dataDir.c_str(), ec.message().c_str());
-    // Another process on the same folder would undo our saves: no start.
-    if (!Settings::getInstance()->open(opts_.dataDir + "/settings.dat")) return false;
-    app.initGLContextAttrs();
-    return app.applicationDidFinishLaunching();
+    return runtime_.launch(app) == Runtime::Launch::Launched;
 }
 
 void HeadlessHost::enterBackground() {
-    Director::getInstance()->getEventDispatcher()->cancelAllTouches();
-    if (app_) app_->applicationDidEnterBackground();
+    runtime_.enterBackground();
 }
 
 void HeadlessHost::enterForeground() {
-    if (app_) app_->applicationWillEnterForeground();
+    runtime_.enterForeground();
 }
 
 void HeadlessHost::step(int frames) {

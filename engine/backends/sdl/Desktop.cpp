@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 #include "eng/Node.h"
 #include "eng/Platform.h"
+#include "eng/Runtime.h"
 #include "eng/Services.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlGraphics.h"
@@ -22,7 +22,7 @@
 
 namespace eng {
 
-std::string userDataDir(const std::string& appName) {
+std::string userDataDir(const std::string& folderName) {
     std::string base;
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && xdg[0] == '/') {
@@ -35,11 +35,7 @@ std::string userDataDir(const std::string& appName) {
         }
         base = std::string(home) + "/.local/share";
     }
-    std::string dir = base + "/" + appName;
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) log("cannot create the data directory %s: %s", dir.c_str(), ec.message().c_str());
-    return dir;
+    return base + "/" + folderName;
 }
 
 namespace {
@@ -91,9 +87,13 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         return noDisplay();
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_Window* win =
-        SDL_CreateWindow(opts.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                         opts.width, opts.height, SDL_WINDOW_RESIZABLE);
+    int width = opts.width, height = opts.height;
+    if (width <= 0 || height <= 0) {
+        width = static_cast<int>(opts.config.designSize.width / 2);
+        height = static_cast<int>(opts.config.designSize.height / 2);
+    }
+    SDL_Window* win = SDL_CreateWindow(opts.config.name.c_str(), SDL_WINDOWPOS_CENTERED,
+                                       SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
     if (!win) {
         SDL_Quit();
         return noDisplay();
@@ -109,31 +109,26 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     int status = 0;
     {
         auto platform = std::make_unique<DesktopPlatform>(
-            opts.dataDir.empty() ? userDataDir("brainvale") : opts.dataDir);
+            opts.dataDir.empty() ? userDataDir(opts.config.dataFolderName) : opts.dataDir);
         SdlRenderer renderer(sdlr);
-        Director* d = Director::getInstance();
 
         auto frameSize = [&] {
             int w = 0, h = 0;
             SDL_GetRendererOutputSize(sdlr, &w, &h);
             return Size(static_cast<float>(w), static_cast<float>(h));
         };
-        if (!d->getView()) d->setView(std::make_unique<View>(opts.title, frameSize()));
-        d->getView()->setFrameSize(frameSize());
-        d->setPlatform(platform.get());
-        if (!opts.assetRoot.empty()) Assets::setRoot(opts.assetRoot);
-        {
-            std::error_code ec;
-            std::filesystem::create_directories(platform->dataDir(), ec);
-        }
-        if (!Settings::getInstance()->open(platform->dataDir() + "/settings.dat")) {
-            status = 2;  // the folder is another process's; the log said so
-        } else {
-            app.initGLContextAttrs();
-            if (!app.applicationDidFinishLaunching()) {
+        Runtime runtime(opts.config, *platform, frameSize(), opts.assetRoot);
+        Director* d = Director::getInstance();
+        switch (runtime.launch(app)) {
+            case Runtime::Launch::Launched:
+                break;
+            case Runtime::Launch::DataFolderRefused:
+                status = 2;  // the folder is another process's; the log said so
+                break;
+            case Runtime::Launch::NotLaunched:
                 log("the application did not launch");
                 status = 1;
-            }
+                break;
         }
 
         EventDispatcher* ev = d->getEventDispatcher();
@@ -144,11 +139,10 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             if (bg == background) return;
             background = bg;
             if (bg) {
-                ev->cancelAllTouches();
+                runtime.enterBackground();
                 touches.forgetMouse();
-                app.applicationDidEnterBackground();
             } else {
-                app.applicationWillEnterForeground();
+                runtime.enterForeground();
             }
         };
 
@@ -240,7 +234,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             }
 
             double interval = d->getAnimationInterval();
-            if (interval <= 0) interval = 1.0 / 40.0;
+            if (interval <= 0) interval = opts.config.frameInterval;
             double spent =
                 static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
             double wait = interval - spent;
@@ -249,8 +243,6 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         }
 
         Settings::getInstance()->flush();
-        d->reset();
-        if (d->getPlatform() == platform.get()) d->setPlatform(nullptr);
     }
     SDL_DestroyRenderer(sdlr);
     SDL_DestroyWindow(win);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "eng/Application.h"
 #include "eng/Input.h"
 #include "eng/Types.h"
 
@@ -31,7 +32,9 @@ enum class FitPolicy {
 // offscreen frame in headless runs.
 class View {
 public:
-    explicit View(std::string name, Size frameSizePx = {1080, 1920});
+    // Until setDesignResolutionSize, the design size is `designSize` with
+    // the fixed-width fit.
+    View(std::string name, Size frameSizePx, Size designSize);
     const std::string& getName() const { return name_; }
     void setFrameSize(Size px);
     Size getFrameSize() const { return frame_; }
@@ -49,7 +52,7 @@ public:
 private:
     std::string name_;
     Size frame_;
-    Size design_{1080, 1920};
+    Size design_;
     FitPolicy policy_ = FitPolicy::FixedWidth;
 };
 
@@ -60,7 +63,7 @@ public:
     // --- view and fitting -------------------------------------------
     View* getView() const { return view_.get(); }
     void setView(std::unique_ptr<View> v);
-    Size getWinSize() const;      // design resolution
+    Size getWinSize() const;      // design resolution (empty without a view)
     Size getVisibleSize() const;  // design units
     void setContentScaleFactor(float f) { contentScale_ = f; }
     float getContentScaleFactor() const { return contentScale_; }
@@ -144,22 +147,5 @@ private:
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
 };
-
-// The application delegate that backends drive.
-class Application {
-public:
-    virtual ~Application() = default;
-    virtual void initGLContextAttrs() {}
-    virtual bool applicationDidFinishLaunching() = 0;
-    virtual void applicationDidEnterBackground() = 0;
-    virtual void applicationWillEnterForeground() = 0;
-};
-
-// Asked for by initGLContextAttrs; recorded for the backend.
-struct GLContextAttrs {
-    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisampling = 0;
-};
-void setGLContextAttrs(const GLContextAttrs& attrs);
-GLContextAttrs getGLContextAttrs();
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "eng/Actions.h"
+#include "eng/Application.h"
 #include "eng/Director.h"
 #include "eng/Input.h"
 #include "eng/Menu.h"

@@ -108,15 +108,18 @@ private:
 class Settings {
 public:
     static Settings* getInstance();
-    // Takes the lock on the folder of `filePath`, unless this process holds
+    // Takes the lock on the folder of `filePath` (the folder is made here
+    // when missing, the one place that makes it), unless this process holds
     // it already. False, with the reason in `why`, when the folder is not a
     // folder, cannot be written, or another process holds it.
     bool lock(const std::string& filePath, std::string& why);
-    // Where the file lives; locks its folder and loads it. Called by the
-    // backend at start. False when the folder cannot be locked (one log
-    // line says why): nothing is loaded and flush() writes nothing. An
-    // empty path lets go of the file and the lock.
-    bool open(const std::string& filePath);
+    // Where the file lives and the first line that names its format; locks
+    // its folder and loads it. Called by the start-up. False when the folder
+    // cannot be locked (one log line says why): nothing is loaded and
+    // flush() writes nothing.
+    bool open(const std::string& filePath, const std::string& header);
+    // Lets go of the file, the lock and what was read.
+    void close();
     const std::string& getFilePath() const { return path_; }
     // False when flushes write nothing (the file could not be read, or its
     // folder is not ours).
@@ -143,10 +146,13 @@ public:
     // Forgets everything in memory (not on disk). For tests.
     void clear();
 
-    // The file format, exposed for tests and fuzzing.
-    static std::string serialize(const std::map<std::string, Value>& values);
-    // Nothing when the text is not one whole, valid file.
-    static std::optional<std::map<std::string, Value>> parse(const std::string& text);
+    // The file format, exposed for tests and fuzzing; `header` is its first
+    // line.
+    static std::string serialize(const std::map<std::string, Value>& values,
+                                 const std::string& header);
+    // Nothing when the text is not one whole, valid file with that header.
+    static std::optional<std::map<std::string, Value>> parse(const std::string& text,
+                                                             const std::string& header);
     // Far above any real save; a larger file is not read.
     static constexpr std::size_t kMaxFileSize = 4u << 20;
 
@@ -156,6 +162,7 @@ private:
     void warnOnce(bool& warned, const std::string& line);
 
     std::string path_;
+    std::string header_;
     std::map<std::string, Value> values_;
     std::uint64_t flushes_ = 0;
     bool diskGood_ = false;      // the file on disk is known to be whole

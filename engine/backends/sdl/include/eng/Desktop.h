@@ -1,19 +1,20 @@
 // The desktop backend: a real SDL2 window, mouse and multi-touch as touches,
 // Escape / Backspace / the Android back key as the back key, SDL_mixer
-// audio, 40 frames per second by the director's animation interval.
+// audio, frames at the director's animation interval.
 #pragma once
 
 #include <functional>
 #include <string>
 
-#include "eng/Director.h"
+#include "eng/Application.h"
+#include "eng/Types.h"
 
 namespace eng {
 
 struct DesktopOptions {
-    std::string title = "Brainvale";
-    int width = 540;  // window size in pixels; portrait
-    int height = 960;
+    AppConfig config;  // the window's title is the config's name
+    int width = 0;     // window size in pixels; 0 x 0: half the design size
+    int height = 0;
     std::string assetRoot;
     std::string dataDir;  // empty: the user's data directory (XDG)
     // Runs on the main thread once per frame before the director's frame
@@ -33,8 +34,9 @@ struct DesktopOptions {
 // folder cannot be locked (the log says why).
 int runDesktop(Application& app, const DesktopOptions& opts);
 
-// $XDG_DATA_HOME/<app> or ~/.local/share/<app>, created if missing.
-std::string userDataDir(const std::string& appName);
+// $XDG_DATA_HOME/<folder> or ~/.local/share/<folder> (the settings store
+// makes it when it first locks it).
+std::string userDataDir(const std::string& folderName);
 
 // Why the TrueType font at `fullPath` cannot draw text (missing, cut short,
 // a table that fails its checksum, no Latin letters or digits), or empty

@@ -8,12 +8,14 @@
 
 #include "eng/Director.h"
 #include "eng/Platform.h"
+#include "eng/Runtime.h"
 #include "eng/Services.h"
 
 namespace eng {
 
 struct HeadlessOptions {
-    Size frameSize{1080, 1920};       // pixels
+    AppConfig config;                 // the application's names and defaults
+    Size frameSize;                   // pixels; empty: the config's design size
     std::string assetRoot;            // empty: keep the current root
     std::string dataDir;              // where the settings file lives; required
     double startTime = 1767225600.0;  // virtual wall clock at start (2026-01-01)
@@ -21,12 +23,14 @@ struct HeadlessOptions {
 
 class HeadlessHost : public Platform {
 public:
+    // The view, the platform and the asset root are installed from here on,
+    // so scenes can be built before the launch.
     explicit HeadlessHost(HeadlessOptions opts);
     // Resets the director (releases every scene, node and texture).
     ~HeadlessHost() override;
 
-    // Installs the view, the platform and the settings file, then raises
-    // the launch events of `app` (GL attributes, launch finished).
+    // The start-up (settings file, launch events of `app`); false when the
+    // data folder is refused or the application did not launch.
     bool launch(Application& app);
     // Application events.
     void enterBackground();
@@ -73,9 +77,10 @@ private:
     HeadlessOptions opts_;
     double clock_;
     RecordingAudio audio_;
-    Application* app_ = nullptr;
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    // Last: it goes first, releasing every scene while the rest is here.
+    Runtime runtime_;
 };
 
 }  // namespace eng

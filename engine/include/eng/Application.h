@@ -1,0 +1,39 @@
+// The application a backend runs: its delegate, and what it tells the
+// engine about itself before it launches.
+#pragma once
+
+#include <string>
+
+#include "eng/Types.h"
+
+namespace eng {
+
+// The application's delegate; the backend raises its four events.
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual void initGLContextAttrs() {}
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+// The application's names and defaults, handed to the backend that starts
+// it. The engine itself names no application.
+struct AppConfig {
+    std::string name;                           // the view's name (and the window's title)
+    std::string dataFolderName;                 // the saved game's folder in the user's data folder
+    std::string settingsFile = "settings.dat";  // in the data folder
+    std::string settingsHeader;                 // the settings file's first line
+    Size designSize;                            // the canvas until the application fits its own
+    double frameInterval = 0.0;  // seconds per frame until the application sets its own
+};
+
+// Asked for by initGLContextAttrs; recorded for the backend.
+struct GLContextAttrs {
+    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisampling = 0;
+};
+void setGLContextAttrs(const GLContextAttrs& attrs);
+GLContextAttrs getGLContextAttrs();
+
+}  // namespace eng
