@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,8 +35,25 @@ std::string firstFolder(const fs::path& relative) {
 // "frame/LevelShell.cpp includes screens/SceneEnd.h" for every include that
 // leaves the file's folder for one it may not include, and a line for every
 // file in a folder the order does not know.
+// The path of an include line ("x/y.h" of `#include "x/y.h"`), else empty.
+// Plain string work: GCC 12's sanitizer build warns inside std::regex.
+std::string includedPath(const std::string& line) {
+    auto skipSpace = [&](std::size_t i) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        return i;
+    };
+    std::size_t i = skipSpace(0);
+    if (i >= line.size() || line[i] != '#') return "";
+    i = skipSpace(i + 1);
+    if (line.compare(i, 7, "include") != 0) return "";
+    i = skipSpace(i + 7);
+    if (i >= line.size() || (line[i] != '"' && line[i] != '<')) return "";
+    const char close = line[i] == '"' ? '"' : '>';
+    const std::size_t end = line.find(close, i + 1);
+    return end == std::string::npos || end == i + 1 ? "" : line.substr(i + 1, end - i - 1);
+}
+
 std::vector<std::string> wrongIncludes(const fs::path& root) {
-    static const std::regex include(R"(^\s*#\s*include\s*["<]([^">]+)[">])");
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
         const fs::path file = entry.path();
@@ -52,12 +68,12 @@ std::vector<std::string> wrongIncludes(const fs::path& root) {
         }
         std::ifstream in(file);
         std::string line;
-        std::smatch m;
         while (std::getline(in, line)) {
-            if (!std::regex_search(line, m, include)) continue;
+            const std::string path = includedPath(line);
+            if (path.empty()) continue;
             // A path next to the file first (a relative include), else from
             // the root of the game.
-            fs::path target = fs::path(m[1].str());
+            fs::path target = fs::path(path);
             const fs::path beside = file.parent_path() / target;
             if (fs::exists(beside)) target = fs::relative(fs::weakly_canonical(beside), root);
             const std::string to = firstFolder(target);
