@@ -6,8 +6,9 @@
 
 #include "Core.h"
 #include "eng/Director.h"
-#include "eng/Menu.h"
 #include "eng/Node.h"
+#include "eng/Scene.h"
+#include "eng/ScrollView.h"
 
 namespace eng {
 

@@ -1,12 +1,15 @@
+#include "eng/Label.h"
+
 #include <algorithm>
 #include <mutex>
 #include <set>
 
 #include "Core.h"
+#include "eng/Assets.h"
 #include "eng/Director.h"
-#include "eng/Node.h"
+#include "eng/Log.h"
 #include "eng/Platform.h"
-#include "eng/Services.h"
+#include "eng/Texture.h"
 
 namespace eng {
 

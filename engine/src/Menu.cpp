@@ -3,6 +3,7 @@
 #include "Core.h"
 #include "eng/Director.h"
 #include "eng/Input.h"
+#include "eng/Sprite.h"
 
 namespace eng {
 

@@ -8,8 +8,9 @@
 #include "Core.h"
 #include "eng/Director.h"
 #include "eng/Input.h"
+#include "eng/Log.h"
 #include "eng/Platform.h"
-#include "eng/Services.h"
+#include "eng/Scene.h"
 
 namespace eng {
 
@@ -396,115 +397,6 @@ void Node::visit(Renderer& r, const Affine& parentToWorld, uint8_t parentOpacity
     draw(r, toWorld, opacity);
     for (; i < children_.size(); ++i) children_[i]->visit(r, toWorld, opacity);
     if (clipsChildren_) r.popClip();
-}
-
-// --- Scene, Layer, ColorLayer -------------------------------------------------
-
-Scene::Scene() = default;
-
-Scene* Scene::create() {
-    Scene* s = new Scene();
-    if (!s->init()) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-bool Scene::init() {
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
-    return true;
-}
-
-Layer::Layer() = default;
-
-Layer* Layer::create() {
-    Layer* l = new Layer();
-    if (!l->init()) {
-        l->release();
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
-}
-
-bool Layer::init() {
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
-    return true;
-}
-
-ColorLayer::ColorLayer() = default;
-
-ColorLayer* ColorLayer::create(const Color4& color) {
-    Size s = Director::getInstance()->getWinSize();
-    return create(color, s.width, s.height);
-}
-
-ColorLayer* ColorLayer::create(const Color4& color, float width, float height) {
-    ColorLayer* l = new ColorLayer();
-    if (!l->initWithColor(color, width, height)) {
-        l->release();
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
-}
-
-bool ColorLayer::initWithColor(const Color4& color, float width, float height) {
-    if (!Layer::init()) return false;
-    setContentSize(Size(width, height));
-    setColor(Color3{color.r, color.g, color.b});
-    alpha_ = color.a;
-    return true;
-}
-
-void ColorLayer::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
-    const Color3& c = getColor();
-    r.fillRect(toWorld, getContentSize(), Color4{c.r, c.g, c.b, alpha_}, displayedOpacity);
-}
-
-// --- Sprite ---------------------------------------------------------------------
-
-Sprite::Sprite() {
-    setAnchorPoint(Vec2(0.5f, 0.5f));
-}
-
-Sprite::~Sprite() {
-    if (texture_) texture_->release();
-}
-
-Sprite* Sprite::create(const std::string& imagePath) {
-    Sprite* s = new Sprite();
-    if (!s->initWithFile(imagePath)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
-}
-
-bool Sprite::initWithFile(const std::string& imagePath) {
-    setTexture(imagePath);
-    return true;
-}
-
-void Sprite::setTexture(const std::string& imagePath) {
-    Texture* t = Director::getInstance()->getTextureCache()->addImage(imagePath);
-    if (t) t->retain();
-    if (texture_) texture_->release();
-    texture_ = t;
-    path_ = imagePath;
-    setContentSize(t ? t->getContentSize() : Size());
-}
-
-void Sprite::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
-    if (texture_ && texture_->getData())
-        r.drawTexture(*texture_->getData(), toWorld, getColor(), displayedOpacity);
 }
 
 }  // namespace eng

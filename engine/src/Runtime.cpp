@@ -2,9 +2,10 @@
 
 #include <memory>
 
+#include "eng/Assets.h"
 #include "eng/Director.h"
 #include "eng/Platform.h"
-#include "eng/Services.h"
+#include "eng/Settings.h"
 
 namespace eng {
 

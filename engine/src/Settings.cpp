@@ -1,3 +1,5 @@
+#include "eng/Settings.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +12,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "eng/Services.h"
+#include "eng/Log.h"
 
 namespace eng {
 

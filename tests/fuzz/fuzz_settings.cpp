@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "eng/Services.h"
+#include "eng/Settings.h"
 
 namespace {
 // The header of the kept corpus's files.

@@ -16,7 +16,8 @@
 #include <cstdio>
 #include <string>
 
-#include "eng/Services.h"
+#include "eng/Log.h"
+#include "eng/Settings.h"
 
 namespace {
 

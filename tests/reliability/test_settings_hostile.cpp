@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "eng/Services.h"
+#include "eng/Settings.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "eng/Services.h"
+#include "eng/Log.h"
 
 class LogCapture {
 public:

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "eng/Assets.h"
+#include "eng/Log.h"
+
 namespace eng {
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "eng/Headless.h"
 #include "eng/Input.h"
+#include "eng/Log.h"
 #include "eng/Node.h"
 #include "headless/CheckedAudio.h"
 #include "sdl/SdlGraphics.h"

@@ -11,10 +11,12 @@
 #include <cstring>
 #include <memory>
 
+#include "eng/Assets.h"
+#include "eng/Log.h"
 #include "eng/Node.h"
 #include "eng/Platform.h"
 #include "eng/Runtime.h"
-#include "eng/Services.h"
+#include "eng/Settings.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlInput.h"

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "eng/Assets.h"
+#include "eng/Log.h"
+
 namespace eng {
 
 SdlAudio::SdlAudio() {

@@ -10,7 +10,7 @@
 #include <set>
 #include <string>
 
-#include "eng/Services.h"
+#include "eng/Audio.h"
 
 namespace eng {
 

@@ -1,12 +1,11 @@
-// Menus of sprite items, and the widgets of the level grid: a horizontal
-// scroll view and a button that reports touch phases.
+// Menus of sprite items: the buttons of every screen.
 #pragma once
 
 #include <functional>
 #include <string>
 
 #include "eng/Input.h"
-#include "eng/Node.h"
+#include "eng/Layer.h"
 
 namespace eng {
 
@@ -73,106 +72,6 @@ private:
     Callback cb_;
     bool enabled_ = true;
     bool selected_ = false;
-};
-
-// A scroll view (horizontal, vertical or both). Position = lower-left
-// corner; it shows its content clipped to the view size. Dragging scrolls
-// the content with inertia; with bounce the content may be pulled past
-// its ends and springs back. Its content goes into getContainer().
-//
-// A touch that begins inside the view is claimed by the view. Widget
-// buttons inside it get the touch first; when the finger moves far enough
-// to scroll (more than 10 design units), the button's touch is cancelled
-// and the view scrolls instead. Touches outside the view never reach its
-// content.
-class ScrollView : public Layer {
-public:
-    enum class Direction { Horizontal, Vertical, Both };
-    static ScrollView* create(const Size& viewSize);
-    void setDirection(Direction d) { direction_ = d; }
-    Direction getDirection() const { return direction_; }
-    void setViewSize(const Size& s);
-    const Size& getViewSize() const { return viewSize_; }
-    void setInnerContainerSize(const Size& s);  // the content size
-    Size getInnerContainerSize() const;
-    // Offset of the container's lower-left corner from the view's.
-    void setContentOffset(const Vec2& offset, bool animated = false);
-    Vec2 getContentOffset() const;
-    void setBounceEnabled(bool b) { bounce_ = b; }
-    bool isBounceEnabled() const { return bounce_; }
-    Node* getContainer() const { return container_; }
-    bool isDragging() const { return dragging_; }
-    void onEnter() override;
-    void visitClipped(Renderer& r, const Affine& toWorld, uint8_t opacity);
-    std::string_view kind() const override { return "ScrollView"; }
-
-protected:
-    ScrollView();
-    ~ScrollView() override;
-    bool initWithViewSize(const Size& s);
-
-private:
-    friend class Button;
-    void tick(float dt);
-    void beginTouch();
-    void moveTouch(const Touch& t);  // after the scroll threshold
-    void endTouch();
-    void dragBy(Vec2 delta);
-    Vec2 minOffset() const;
-    Vec2 axisMask() const;
-
-    Direction direction_ = Direction::Horizontal;
-    Size viewSize_;
-    Node* container_ = nullptr;
-    bool bounce_ = true;
-    bool dragging_ = false;
-
-public:
-    struct Scroll;  // engine-internal scrolling state
-    Scroll* scroll_ = nullptr;
-};
-
-// A widget button made from images. It claims touches that begin on it and
-// reports their phases to its listener: Began, then Moved while the finger
-// moves, then Ended when the touch ends (inside or outside) or Cancelled
-// when the touch is cancelled or taken over by an enclosing scroll view.
-class Button : public Node {
-public:
-    enum class TouchPhase { Began, Moved, Ended, Canceled };
-    using Listener = std::function<void(Button*, TouchPhase)>;
-    // pressedImage / disabledImage may be empty.
-    static Button* create(const std::string& normalImage, const std::string& pressedImage = "",
-                          const std::string& disabledImage = "");
-    void addTouchEventListener(Listener l) { listener_ = std::move(l); }
-    void setEnabled(bool e) { enabled_ = e; }
-    bool isEnabled() const { return enabled_; }
-    bool isHighlighted() const { return highlighted_; }
-    void onEnter() override;
-    void draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) override;
-    std::string_view kind() const override { return "Button"; }
-    const std::string& getImagePath() const { return normalPath_; }
-
-    // Used by the engine's touch routing.
-    void deliver(TouchPhase phase);
-
-protected:
-    Button();
-    ~Button() override;
-    bool initWithImages(const std::string& normal, const std::string& pressed,
-                        const std::string& disabled);
-
-private:
-    std::string normalPath_;
-    Sprite* normal_ = nullptr;
-    Sprite* pressed_ = nullptr;
-    Sprite* disabled_ = nullptr;
-    Listener listener_;
-    bool enabled_ = true;
-    bool highlighted_ = false;
-    int touchId_ = -1;
-    ScrollView* scrollParent_ = nullptr;  // for the touch in progress
-    bool handedToScroll_ = false;
-    ListenerId listenerId_ = 0;
 };
 
 }  // namespace eng

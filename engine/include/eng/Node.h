@@ -1,5 +1,5 @@
-// The scene graph: Node and its drawable kinds (Scene, Layer, ColorLayer,
-// Sprite, Label).
+// The scene graph's node: a tree of nodes, each with a transform, a look,
+// its actions, schedules and listeners, and its own drawing.
 //
 // Coordinates: y grows upwards; a node's position is where its anchor point
 // sits in the parent's space. Rotation is in degrees, clockwise positive.
@@ -21,8 +21,6 @@ namespace eng {
 class Action;
 class Renderer;
 class Scene;
-class Texture;
-struct TextStyle;
 
 class Node : public Ref {
 public:
@@ -184,137 +182,6 @@ public:
     // Engine-internal bookkeeping (actions, schedules, listeners).
     struct Internal;
     Internal* internal_ = nullptr;
-};
-
-// The root of what the director shows. Created at full design size.
-class Scene : public Node {
-public:
-    static Scene* create();
-    std::string_view kind() const override { return "Scene"; }
-
-    // A scene that builds its content a moment after it is shown can wait
-    // for it: until showContent(), the director keeps drawing the scene it
-    // replaced, frozen as it was last drawn (or, with none, the director's
-    // placeholder), so no empty frame is ever shown.
-    void setWaitsForContent(bool wait) { waits_ = wait; }
-    bool waitsForContent() const { return waits_; }
-    // The content is there: the director draws this scene from now on and
-    // lets the replaced one go.
-    void showContent();
-
-protected:
-    Scene();
-    bool init() override;
-
-private:
-    bool waits_ = false;
-};
-
-// A full-screen node whose position is its lower-left corner.
-class Layer : public Node {
-public:
-    static Layer* create();
-    std::string_view kind() const override { return "Layer"; }
-
-protected:
-    Layer();
-    bool init() override;
-};
-
-// A layer filled with one colour (RGBA; alpha multiplies with opacity).
-class ColorLayer : public Layer {
-public:
-    static ColorLayer* create(const Color4& color);  // design-size
-    static ColorLayer* create(const Color4& color, float width, float height);
-    void draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) override;
-    std::string_view kind() const override { return "ColorLayer"; }
-
-protected:
-    ColorLayer();
-    bool initWithColor(const Color4& color, float width, float height);
-
-private:
-    uint8_t alpha_ = 255;
-};
-
-// An image. Content size = image size in pixels (content scale factor 1).
-// A missing image gives a magenta placeholder and one log line.
-class Sprite : public Node {
-public:
-    static Sprite* create(const std::string& imagePath);
-    // Replaces the image; keeps position, anchor, scale and rotation, and
-    // takes the new image's size as content size.
-    void setTexture(const std::string& imagePath);
-    Texture* getTexture() const { return texture_; }
-    const std::string& getImagePath() const { return path_; }
-    void draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) override;
-    std::string_view kind() const override { return "Sprite"; }
-
-protected:
-    Sprite();
-    ~Sprite() override;
-    bool initWithFile(const std::string& imagePath);
-
-private:
-    Texture* texture_ = nullptr;
-    std::string path_;
-};
-
-enum class TextHAlign { Left, Center, Right };
-enum class TextVAlign { Top, Center, Bottom };
-
-// A TrueType text label. Re-rasterised only when something that shows
-// changes (text, font, size, colour, outline, bold, alignment, width).
-class Label : public Node {
-public:
-    // dimensions (0, 0): the label takes the size of its text.
-    static Label* createWithTTF(const std::string& text, const std::string& fontPath,
-                                float fontSize, const Size& dimensions = Size(0, 0),
-                                TextHAlign h = TextHAlign::Left, TextVAlign v = TextVAlign::Top);
-    void setString(const std::string& text);
-    const std::string& getString() const { return text_; }
-    const std::string& getFontPath() const { return fontPath_; }
-    float getFontSize() const { return fontSize_; }
-    void setTextColor(const Color4& c);
-    const Color4& getTextColor() const { return textColor_; }
-    void enableOutline(const Color4& c, int width);
-    void enableBold();
-    void setHorizontalAlignment(TextHAlign h);
-    void setVerticalAlignment(TextVAlign v);
-    // Wrap width; 0 = no wrapping. Height 0 = no limit.
-    void setDimensions(float width, float height);
-    void setColor(const Color3& c) override;  // same as the text colour's rgb
-    void draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) override;
-    std::string_view kind() const override { return "Label"; }
-
-    // How many times any label has rasterised its text (for performance
-    // checks: steady state must not add to it).
-    static std::uint64_t rasterCount();
-
-protected:
-    Label();
-    ~Label() override;
-    bool initWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
-                     const Size& dimensions, TextHAlign h, TextVAlign v);
-
-private:
-    void layoutChanged();  // recompute content size, mark raster dirty
-    TextStyle makeStyle(const std::string& fullPath) const;
-
-    std::string text_;
-    std::string fontPath_;
-    float fontSize_ = 12.f;
-    Size dimensions_;
-    TextHAlign hAlign_ = TextHAlign::Left;
-    TextVAlign vAlign_ = TextVAlign::Top;
-    Color4 textColor_{255, 255, 255, 255};
-    Color4 outlineColor_{0, 0, 0, 255};
-    int outlineWidth_ = 0;
-    bool bold_ = false;
-    bool rasterDirty_ = true;
-    bool fontOk_ = false;
-    std::string fontFull_;  // resolved once; empty when refused
-    Texture* raster_ = nullptr;
 };
 
 }  // namespace eng

@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "eng/Node.h"
-#include "eng/Services.h"
+#include "eng/Audio.h"
+#include "eng/Label.h"
+#include "eng/Texture.h"
 #include "eng/Types.h"
 
 namespace eng {
+
+class Scene;
 
 struct TextStyle {
     std::string fontPath;  // full path (already resolved)

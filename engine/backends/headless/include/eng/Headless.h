@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "eng/Audio.h"
 #include "eng/Director.h"
 #include "eng/Platform.h"
 #include "eng/Runtime.h"
-#include "eng/Services.h"
 
 namespace eng {
 

@@ -1,5 +1,6 @@
-#include "eng/Node.h"
 #include "eng/Platform.h"
+
+#include "eng/Scene.h"
 
 namespace eng {
 

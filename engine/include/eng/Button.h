@@ -1,0 +1,58 @@
+// A widget button that reports the phases of its touches.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "eng/Input.h"
+#include "eng/Node.h"
+
+namespace eng {
+
+class ScrollView;
+class Sprite;
+
+// A widget button made from images. It claims touches that begin on it and
+// reports their phases to its listener: Began, then Moved while the finger
+// moves, then Ended when the touch ends (inside or outside) or Cancelled
+// when the touch is cancelled or taken over by an enclosing scroll view.
+class Button : public Node {
+public:
+    enum class TouchPhase { Began, Moved, Ended, Canceled };
+    using Listener = std::function<void(Button*, TouchPhase)>;
+    // pressedImage / disabledImage may be empty.
+    static Button* create(const std::string& normalImage, const std::string& pressedImage = "",
+                          const std::string& disabledImage = "");
+    void addTouchEventListener(Listener l) { listener_ = std::move(l); }
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+    bool isHighlighted() const { return highlighted_; }
+    void onEnter() override;
+    void draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) override;
+    std::string_view kind() const override { return "Button"; }
+    const std::string& getImagePath() const { return normalPath_; }
+
+    // Used by the engine's touch routing.
+    void deliver(TouchPhase phase);
+
+protected:
+    Button();
+    ~Button() override;
+    bool initWithImages(const std::string& normal, const std::string& pressed,
+                        const std::string& disabled);
+
+private:
+    std::string normalPath_;
+    Sprite* normal_ = nullptr;
+    Sprite* pressed_ = nullptr;
+    Sprite* disabled_ = nullptr;
+    Listener listener_;
+    bool enabled_ = true;
+    bool highlighted_ = false;
+    int touchId_ = -1;
+    ScrollView* scrollParent_ = nullptr;  // for the touch in progress
+    bool handedToScroll_ = false;
+    ListenerId listenerId_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,32 @@
+// Scenes, and how a scene that builds late waits for its content.
+#pragma once
+
+#include "eng/Node.h"
+
+namespace eng {
+
+// The root of what the director shows. Created at full design size.
+class Scene : public Node {
+public:
+    static Scene* create();
+    std::string_view kind() const override { return "Scene"; }
+
+    // A scene that builds its content a moment after it is shown can wait
+    // for it: until showContent(), the director keeps drawing the scene it
+    // replaced, frozen as it was last drawn (or, with none, the director's
+    // placeholder), so no empty frame is ever shown.
+    void setWaitsForContent(bool wait) { waits_ = wait; }
+    bool waitsForContent() const { return waits_; }
+    // The content is there: the director draws this scene from now on and
+    // lets the replaced one go.
+    void showContent();
+
+protected:
+    Scene();
+    bool init() override;
+
+private:
+    bool waits_ = false;
+};
+
+}  // namespace eng

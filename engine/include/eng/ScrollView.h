@@ -1,0 +1,68 @@
+// A scroll view: content larger than the view, dragged with inertia.
+#pragma once
+
+#include <memory>
+
+#include "eng/Input.h"
+#include "eng/Layer.h"
+
+namespace eng {
+
+// A scroll view (horizontal, vertical or both). Position = lower-left
+// corner; it shows its content clipped to the view size. Dragging scrolls
+// the content with inertia; with bounce the content may be pulled past
+// its ends and springs back. Its content goes into getContainer().
+//
+// A touch that begins inside the view is claimed by the view. Widget
+// buttons inside it get the touch first; when the finger moves far enough
+// to scroll (more than 10 design units), the button's touch is cancelled
+// and the view scrolls instead. Touches outside the view never reach its
+// content.
+class ScrollView : public Layer {
+public:
+    enum class Direction { Horizontal, Vertical, Both };
+    static ScrollView* create(const Size& viewSize);
+    void setDirection(Direction d) { direction_ = d; }
+    Direction getDirection() const { return direction_; }
+    void setViewSize(const Size& s);
+    const Size& getViewSize() const { return viewSize_; }
+    void setInnerContainerSize(const Size& s);  // the content size
+    Size getInnerContainerSize() const;
+    // Offset of the container's lower-left corner from the view's.
+    void setContentOffset(const Vec2& offset, bool animated = false);
+    Vec2 getContentOffset() const;
+    void setBounceEnabled(bool b) { bounce_ = b; }
+    bool isBounceEnabled() const { return bounce_; }
+    Node* getContainer() const { return container_; }
+    bool isDragging() const { return dragging_; }
+    void onEnter() override;
+    void visitClipped(Renderer& r, const Affine& toWorld, uint8_t opacity);
+    std::string_view kind() const override { return "ScrollView"; }
+
+protected:
+    ScrollView();
+    ~ScrollView() override;
+    bool initWithViewSize(const Size& s);
+
+private:
+    friend class Button;
+    void tick(float dt);
+    void beginTouch();
+    void moveTouch(const Touch& t);  // after the scroll threshold
+    void endTouch();
+    void dragBy(Vec2 delta);
+    Vec2 minOffset() const;
+    Vec2 axisMask() const;
+
+    Direction direction_ = Direction::Horizontal;
+    Size viewSize_;
+    Node* container_ = nullptr;
+    bool bounce_ = true;
+    bool dragging_ = false;
+
+public:
+    struct Scroll;  // engine-internal scrolling state
+    Scroll* scroll_ = nullptr;
+};
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+#include "eng/Button.h"
+
+#include "Core.h"
+#include "eng/Director.h"
+#include "eng/Platform.h"
+#include "eng/ScrollView.h"
+#include "eng/Sprite.h"
+#include "eng/Texture.h"
+
+namespace eng {
+
+namespace {
+constexpr float kScrollThreshold = 10.f;  // design units before a touch scrolls
+}  // namespace
+
+Button::Button() {
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+}
+
+Button::~Button() {
+    for (Sprite* s : {normal_, pressed_, disabled_})
+        if (s) s->release();
+}
+
+Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
+                       const std::string& disabledImage) {
+    Button* b = new Button();
+    if (!b->initWithImages(normalImage, pressedImage, disabledImage)) {
+        b->release();
+        return nullptr;
+    }
+    b->autorelease();
+    return b;
+}
+
+bool Button::initWithImages(const std::string& normal, const std::string& pressed,
+                            const std::string& disabled) {
+    normalPath_ = normal;
+    // Kept out of the tree: the button draws the one that applies.
+    auto load = [](const std::string& path) -> Sprite* {
+        if (path.empty()) return nullptr;
+        Sprite* s = Sprite::create(path);
+        if (s) s->retain();
+        return s;
+    };
+    normal_ = load(normal);
+    pressed_ = load(pressed);
+    disabled_ = load(disabled);
+    if (normal_) setContentSize(normal_->getContentSize());
+    return true;
+}
+
+void Button::deliver(TouchPhase phase) {
+    if (!listener_) return;
+    RefGuard guard(this);
+    Listener l = listener_;  // the listener may replace itself
+    l(this, phase);
+}
+
+void Button::onEnter() {
+    Node::onEnter();
+    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (events->hasListener(listenerId_)) return;
+    TouchHandlers h;
+    h.swallow = true;
+    h.began = [this](Touch& t) {
+        if (!enabled_ || touchId_ != -1) return false;
+        if (!Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location)))
+            return false;
+        touchId_ = t.id;
+        highlighted_ = true;
+        handedToScroll_ = false;
+        scrollParent_ = nullptr;
+        for (Node* p = getParent(); p; p = p->getParent()) {
+            if (auto* sv = dynamic_cast<ScrollView*>(p)) {
+                scrollParent_ = sv;
+                sv->beginTouch();
+                break;
+            }
+        }
+        deliver(TouchPhase::Began);
+        return true;
+    };
+    // The scroll view is an ancestor only while we are in it; check by
+    // address before using it.
+    auto liveScroll = [this]() -> ScrollView* {
+        for (Node* p = getParent(); p; p = p->getParent())
+            if (p == scrollParent_) return scrollParent_;
+        return nullptr;
+    };
+    h.moved = [this, liveScroll](Touch& t) {
+        if (t.id != touchId_) return;
+        ScrollView* sv = liveScroll();
+        if (handedToScroll_) {
+            if (sv) sv->moveTouch(t);
+            return;
+        }
+        if (sv && t.location.distance(t.startLocation) > kScrollThreshold) {
+            handedToScroll_ = true;
+            highlighted_ = false;
+            deliver(TouchPhase::Canceled);
+            sv->moveTouch(t);
+            return;
+        }
+        highlighted_ = Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location));
+        deliver(TouchPhase::Moved);
+    };
+    auto finish = [this, liveScroll](Touch& t, bool cancelled) {
+        if (t.id != touchId_) return;
+        touchId_ = -1;
+        highlighted_ = false;
+        ScrollView* sv = liveScroll();
+        bool handed = handedToScroll_;
+        handedToScroll_ = false;
+        scrollParent_ = nullptr;
+        if (sv) sv->endTouch();
+        if (!handed) deliver(cancelled ? TouchPhase::Canceled : TouchPhase::Ended);
+    };
+    h.ended = [finish](Touch& t) { finish(t, false); };
+    h.cancelled = [finish](Touch& t) { finish(t, true); };
+    listenerId_ = events->addTouchListener(this, std::move(h));
+}
+
+void Button::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
+    Sprite* s = normal_;
+    if (!enabled_ && disabled_)
+        s = disabled_;
+    else if (highlighted_ && pressed_)
+        s = pressed_;
+    if (!s || !s->getTexture() || !s->getTexture()->getData()) return;
+    // Images of another size than the normal one are centred on it.
+    Size own = getContentSize(), img = s->getContentSize();
+    Affine shift;
+    shift.tx = (own.width - img.width) * 0.5f;
+    shift.ty = (own.height - img.height) * 0.5f;
+    r.drawTexture(*s->getTexture()->getData(), toWorld * shift, getColor(), displayedOpacity);
+}
+
+}  // namespace eng

@@ -1,0 +1,57 @@
+#include "eng/Layer.h"
+
+#include "eng/Director.h"
+#include "eng/Platform.h"
+
+namespace eng {
+
+Layer::Layer() = default;
+
+Layer* Layer::create() {
+    Layer* l = new Layer();
+    if (!l->init()) {
+        l->release();
+        return nullptr;
+    }
+    l->autorelease();
+    return l;
+}
+
+bool Layer::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+ColorLayer::ColorLayer() = default;
+
+ColorLayer* ColorLayer::create(const Color4& color) {
+    Size s = Director::getInstance()->getWinSize();
+    return create(color, s.width, s.height);
+}
+
+ColorLayer* ColorLayer::create(const Color4& color, float width, float height) {
+    ColorLayer* l = new ColorLayer();
+    if (!l->initWithColor(color, width, height)) {
+        l->release();
+        return nullptr;
+    }
+    l->autorelease();
+    return l;
+}
+
+bool ColorLayer::initWithColor(const Color4& color, float width, float height) {
+    if (!Layer::init()) return false;
+    setContentSize(Size(width, height));
+    setColor(Color3{color.r, color.g, color.b});
+    alpha_ = color.a;
+    return true;
+}
+
+void ColorLayer::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
+    const Color3& c = getColor();
+    r.fillRect(toWorld, getContentSize(), Color4{c.r, c.g, c.b, alpha_}, displayedOpacity);
+}
+
+}  // namespace eng

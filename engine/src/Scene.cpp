@@ -1,0 +1,31 @@
+#include "eng/Scene.h"
+
+#include "eng/Director.h"
+
+namespace eng {
+
+Scene::Scene() = default;
+
+Scene* Scene::create() {
+    Scene* s = new Scene();
+    if (!s->init()) {
+        s->release();
+        return nullptr;
+    }
+    s->autorelease();
+    return s;
+}
+
+bool Scene::init() {
+    setIgnoreAnchorPointForPosition(true);
+    setAnchorPoint(Vec2(0.5f, 0.5f));
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+void Scene::showContent() {
+    waits_ = false;
+    Director::getInstance()->contentShown(this);
+}
+
+}  // namespace eng
