@@ -1,44 +1,40 @@
 #include "levels/S003.h"
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+// Only a wrong code clicks; the winning tap gets the pass sound alone.
+constexpr CodeLock kLock = {
+    .count = 3,
+    .code = {6, 4, 5},
+    .winningTapClicks = false,
+    .boxAt = [](int i) { return eng::Vec2(240 + 300 * i, 800); },
+    .back = "3/3_nb0.png",
+    .backZ = 1,
+    .button = "3/3_nb1.png",
+    .labelSize = 160,
+    .labelZ = 3,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S003::initGamePlay() {
-    arrAnswer[0] = 6;
-    arrAnswer[1] = 4;
-    arrAnswer[2] = 5;
+    kLock.copyCode(arrAnswer);
 
     backdrop::add(this, 0);
     ControlData::createSprite(this, "3/3_tips.png", eng::Vec2(800, 1200), 1);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-
-    for (int i = 0; i < 3; ++i) {
-        const eng::Vec2 pos(240 + 300 * i, 800);
-        ControlData::createSprite(this, "3/3_nb0.png", pos, 1);
-        ControlData::createButton(menu, &arrButton[i], "3/3_nb1.png", pos, i,
-                                  [this](eng::MenuItem* item) { buttonPlay(item); });
-        arrLabel[i] = CodeBoxes::createDigitLabel(this, 160, pos, 3);
-        arrLabel[i]->setColor(eng::colors::Black);
-    }
+    kLock.build(this, menu, arrLabel, arrButton, [this](eng::MenuItem* item) { buttonPlay(item); });
 }
 
 void S003::buttonPlay(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    CodeBoxes::stepDigit(arrLabel[item->getTag()]);
-    if (isCheckWin()) {
-        isDone = true;
-        sendNextLevel();
-    } else {
-        // Only a wrong code clicks; the winning tap gets the pass sound.
-        isDone = false;
-        ControlAudio::runSoundButtonNumber();
-    }
+    kLock.tap(*this, arrLabel[item->getTag()]);
 }
 
 bool S003::isCheckWin() {
-    return CodeBoxes::matches(arrLabel, arrAnswer, 3);
+    return CodeLock::reads(arrLabel, arrAnswer, 3);
 }

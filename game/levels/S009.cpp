@@ -3,25 +3,32 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+// With the note open, a box tap only closes it; the paper button is silent.
+constexpr CodeLock kLock = {
+    .symbols = CodeLock::Letters,
+    .count = 3,
+    .code = {14, 13, 4},  // O N E
+    .noteTap = CodeLock::OnlyCloses,
+    .boxAt = [](int i) { return eng::Vec2(300 + 240 * i, 960); },
+    .back = "9/9_textbox1.png",
+    .backZ = 0,
+    .button = "9/9_textbox2.png",
+    .labelSize = 160,
+    .labelZ = 3,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S009::initGames() {
-    arrAnswer[0] = 14;  // O
-    arrAnswer[1] = 13;  // N
-    arrAnswer[2] = 4;   // E
+    kLock.copyCode(arrAnswer);
 
     backdrop::add(this, 0);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-
-    for (int i = 0; i < 3; ++i) {
-        const eng::Vec2 pos(300 + 240 * i, 960);
-        ControlData::createSprite(this, "9/9_textbox1.png", pos, 0);
-        ControlData::createButton(menu, "9/9_textbox2.png", pos, i,
-                                  [this](eng::MenuItem* item) { buttonGames(item); });
-        arrLabel[i] = CodeBoxes::createLetterLabel(this, 160, pos, 3);
-    }
-
+    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
     ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
                               [this](eng::MenuItem* item) { buttonPaper(item); });
 
@@ -37,6 +44,21 @@ void S009::initGames() {
     NotePaper::fold(spritePaper, 0.8f);
 }
 
+void S009::buttonGames(eng::MenuItem* item) {
+    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
+}
+
+void S009::buttonPaper(eng::MenuItem* /*item*/) {
+    kLock.tapPaper(*this, spritePaper);
+}
+
+void S009::isGameWin() {
+    if (!CodeLock::reads(arrLabel, arrAnswer, 3)) return;
+    isDone = true;
+    sendNextLevel();
+}
+
+// The common back key, also ignored once the level is won; the note stays.
 void S009::onKeyReleased(eng::KeyCode key) {
     if (isDone) return;
     LevelShell::onKeyReleased(key);

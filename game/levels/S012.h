@@ -2,12 +2,20 @@
 // coloured dots).
 #pragma once
 
-#include "levels/shared/FourDigitLock.h"
+#include "frame/LevelShell.h"
 
-class S012 : public FrameOf<S012, FourDigitLock> {
+class S012 : public FrameOf<S012, LevelShell> {
 public:
     const char* className() const override { return "S012"; }
 
+    int arrAnswer[4] = {};
+    eng::Label* arrLabel[4] = {};
+    eng::MenuItem* arrItems[4] = {};
+
+    void buttonPlay(eng::MenuItem* item);
+    bool isCheckWin();
+
 protected:
-    void initGamePlay() override;
+    void initPuzzle() override { initGamePlay(); }
+    void initGamePlay();
 };

@@ -4,24 +4,32 @@
 #include "frame/LayerHeader.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+// The letter boxes and note of level 9, five boxes.
+constexpr CodeLock kLock = {
+    .symbols = CodeLock::Letters,
+    .count = 5,
+    .code = {22, 0, 19, 4, 17},  // W A T E R
+    .noteTap = CodeLock::OnlyCloses,
+    .boxAt = [](int i) { return eng::Vec2(180 + 180 * i, 960); },
+    .back = "13/13_txtbox1.png",
+    .backZ = 0,
+    .button = "13/13_txtbox2.png",
+    .labelSize = 120,
+    .labelZ = 3,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S013::initGames() {
-    const int answer[5] = {22, 0, 19, 4, 17};  // W A T E R
-    for (int i = 0; i < 5; ++i) arrAnswer[i] = answer[i];
+    kLock.copyCode(arrAnswer);
 
     backdrop::add(this, 0);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-
-    for (int i = 0; i < 5; ++i) {
-        const eng::Vec2 pos(180 + 180 * i, 960);
-        ControlData::createSprite(this, "13/13_txtbox1.png", pos, 0);
-        ControlData::createButton(menu, "13/13_txtbox2.png", pos, i,
-                                  [this](eng::MenuItem* item) { buttonGames(item); });
-        arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, pos, 3);
-    }
-
+    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
     ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
                               [this](eng::MenuItem* item) { buttonPaper(item); });
 
@@ -32,6 +40,20 @@ void S013::initGames() {
     formula->setString("H2O");
     formula->setColor(eng::Color3{71, 68, 60});
     NotePaper::fold(spritePaper, 0.8f);
+}
+
+void S013::buttonGames(eng::MenuItem* item) {
+    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
+}
+
+void S013::buttonPaper(eng::MenuItem* /*item*/) {
+    kLock.tapPaper(*this, spritePaper);
+}
+
+void S013::isGameWin() {
+    if (!CodeLock::reads(arrLabel, arrAnswer, 5)) return;
+    isDone = true;
+    sendNextLevel();
 }
 
 // The back key leaves this level for the home screen.

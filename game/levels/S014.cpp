@@ -3,23 +3,37 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+// The lock of level 12 with another code and art.
+constexpr CodeLock kLock = {
+    .count = 4,
+    .code = {2, 4, 2, 8},
+    .boxAt = [](int i) { return eng::Vec2(240 + 200 * i, 800); },
+    .back = "14/14_0.png",
+    .backZ = 1,
+    .button = "14/14_1.png",
+    .labelSize = 120,
+    .labelZ = 3,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S014::initGamePlay() {
-    const int answer[4] = {2, 4, 2, 8};
-    for (int i = 0; i < 4; ++i) arrAnswer[i] = answer[i];
+    kLock.copyCode(arrAnswer);
 
     backdrop::add(this, 1);
     ControlData::createSprite(this, "14/14_tips.png", eng::Vec2(540, 1080), 1);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
+    kLock.build(this, menu, arrLabel, arrItems, [this](eng::MenuItem* item) { buttonPlay(item); });
+}
 
-    for (int i = 0; i < 4; ++i) {
-        const eng::Vec2 pos(240 + 200 * i, 800);
-        ControlData::createSprite(this, "14/14_0.png", pos, 1);
-        ControlData::createButton(menu, &arrItems[i], "14/14_1.png", pos, i,
-                                  [this](eng::MenuItem* item) { buttonPlay(item); });
-        arrLabel[i] = CodeBoxes::createDigitLabel(this, 120, pos, 3);
-        arrLabel[i]->setColor(eng::colors::Black);
-    }
+void S014::buttonPlay(eng::MenuItem* item) {
+    kLock.tap(*this, arrLabel[item->getTag()]);
+}
+
+bool S014::isCheckWin() {
+    return CodeLock::reads(arrLabel, arrAnswer, 4);
 }

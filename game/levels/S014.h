@@ -2,12 +2,20 @@
 // of legs).
 #pragma once
 
-#include "levels/shared/FourDigitLock.h"
+#include "frame/LevelShell.h"
 
-class S014 : public FrameOf<S014, FourDigitLock> {
+class S014 : public FrameOf<S014, LevelShell> {
 public:
     const char* className() const override { return "S014"; }
 
+    int arrAnswer[4] = {};
+    eng::Label* arrLabel[4] = {};
+    eng::MenuItem* arrItems[4] = {};
+
+    void buttonPlay(eng::MenuItem* item);
+    bool isCheckWin();
+
 protected:
-    void initGamePlay() override;
+    void initPuzzle() override { initGamePlay(); }
+    void initGamePlay();
 };

@@ -3,28 +3,46 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+// PINE on the upper row, APPLE on the lower one.
+constexpr eng::Vec2 kPoints[9] = {{300, 880}, {460, 880}, {620, 880}, {780, 880}, {220, 640},
+                                  {380, 640}, {540, 640}, {700, 640}, {860, 640}};
+
+constexpr CodeLock kLock = {
+    .symbols = CodeLock::Letters,
+    .count = 9,
+    .code = {15, 8, 13, 4, 0, 15, 15, 11, 4},
+    .boxAt = [](int i) { return kPoints[i]; },
+    .back = "15/15_0.png",
+    .backZ = 0,
+    .button = "15/15_1.png",
+    .labelSize = 120,
+    .labelZ = 3,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S015::initGames() {
-    numLetter = 9;
-    const eng::Vec2 points[9] = {{300, 880}, {460, 880}, {620, 880}, {780, 880}, {220, 640},
-                                 {380, 640}, {540, 640}, {700, 640}, {860, 640}};
-    const int answer[9] = {15, 8, 13, 4, 0, 15, 15, 11, 4};  // PINE APPLE
-    for (int i = 0; i < numLetter; ++i) {
-        arrPoint[i] = points[i];
-        arrAnswer[i] = answer[i];
-    }
+    numLetter = kLock.count;
+    for (int i = 0; i < numLetter; ++i) arrPoint[i] = kPoints[i];
+    kLock.copyCode(arrAnswer);
 
     backdrop::add(this, 0);
     ControlData::createSprite(this, "15/15_pic1.png", eng::Vec2(300, 1160), 0);
     ControlData::createSprite(this, "15/15_pic2.png", eng::Vec2(800, 1160), 0);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
+    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
+}
 
-    for (int i = 0; i < numLetter; ++i) {
-        ControlData::createSprite(this, "15/15_0.png", arrPoint[i], 0);
-        ControlData::createButton(menu, "15/15_1.png", arrPoint[i], i,
-                                  [this](eng::MenuItem* item) { buttonGames(item); });
-        arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, arrPoint[i], 3);
-    }
+void S015::buttonGames(eng::MenuItem* item) {
+    kLock.tap(*this, arrLabel[item->getTag()]);
+}
+
+void S015::isGameWin() {
+    if (!CodeLock::reads(arrLabel, arrAnswer, numLetter)) return;
+    isDone = true;
+    sendNextLevel();
 }

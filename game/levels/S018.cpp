@@ -3,11 +3,25 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+constexpr CodeLock kLock = {
+    .symbols = CodeLock::Letters,
+    .count = 6,
+    .code = {7, 14, 19, 3, 14, 6},  // H O T D O G
+    .boxAt = [](int i) { return eng::Vec2(190 + 140 * i, 600); },
+    .back = "18/18_1.png",
+    .backZ = 1,
+    .button = "18/18_2.png",
+    .labelSize = 120,
+    .labelZ = 3,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S018::initGames() {
-    const int answer[6] = {7, 14, 19, 3, 14, 6};  // HOTDOG
-    for (int i = 0; i < 6; ++i) arrAnswer[i] = answer[i];
+    kLock.copyCode(arrAnswer);
 
     backdrop::add(this, 0);
     eng::Sprite* riddle = nullptr;
@@ -15,12 +29,15 @@ void S018::initGames() {
     riddle->setScale(0.8f);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
+    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
+}
 
-    for (int i = 0; i < 6; ++i) {
-        const eng::Vec2 pos(190 + 140 * i, 600);
-        ControlData::createSprite(this, "18/18_1.png", pos, 1);
-        ControlData::createButton(menu, "18/18_2.png", pos, i,
-                                  [this](eng::MenuItem* item) { buttonGames(item); });
-        arrLabel[i] = CodeBoxes::createLetterLabel(this, 120, pos, 3);
-    }
+void S018::buttonGames(eng::MenuItem* item) {
+    kLock.tap(*this, arrLabel[item->getTag()]);
+}
+
+void S018::isGameWin() {
+    if (!CodeLock::reads(arrLabel, arrAnswer, 6)) return;
+    isDone = true;
+    sendNextLevel();
 }

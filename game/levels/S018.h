@@ -1,11 +1,17 @@
 // Level 18: six letter boxes under a picture riddle; the answer is a food.
 #pragma once
 
-#include "levels/shared/LetterLock.h"
+#include "frame/LevelShell.h"
 
-class S018 : public FrameOf<S018, LetterLock<6>> {
+class S018 : public FrameOf<S018, LevelShell> {
 public:
     const char* className() const override { return "S018"; }
+
+    eng::Label* arrLabel[6] = {};
+    int arrAnswer[6] = {};
+
+    void buttonGames(eng::MenuItem* item);
+    void isGameWin();
 
 protected:
     void initPuzzle() override { initGames(); }

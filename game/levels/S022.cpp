@@ -1,30 +1,34 @@
 #include "levels/S022.h"
 
-#include <string>
-
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+// With the note shown, a box tap only closes it, silently.
+constexpr CodeLock kLock = {
+    .count = 3,
+    .code = {5, 5, 2},
+    .noteTap = CodeLock::OnlyCloses,
+    .paperClicks = true,
+    .boxAt = [](int i) { return eng::Vec2(340 + 200 * i, 960); },
+    .back = "22/22_3.png",
+    .backZ = 1,
+    .button = "22/22_%d.png",
+    .labelSize = 160,
+    .labelZ = 3,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S022::initGamePlay() {
-    const int answer[3] = {5, 5, 2};
-    for (int i = 0; i < 3; ++i) arrAnswer[i] = answer[i];
+    kLock.copyCode(arrAnswer);
 
     backdrop::add(this, 0);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-
-    for (int i = 0; i < 3; ++i) {
-        const eng::Vec2 pos(340 + 200 * i, 960);
-        ControlData::createSprite(this, "22/22_3.png", pos, 1);
-        ControlData::createButton(menu, &arrItems[i], "22/22_" + std::to_string(i) + ".png", pos, i,
-                                  [this](eng::MenuItem* item) { buttonPlay(item); });
-        arrLabel[i] = CodeBoxes::createDigitLabel(this, 160, pos, 3);
-        arrLabel[i]->setColor(eng::colors::Black);
-    }
-
+    kLock.build(this, menu, arrLabel, arrItems, [this](eng::MenuItem* item) { buttonPlay(item); });
     ControlData::createButton(menu, "img/paper.png", eng::Vec2(900, 1460), 0,
                               [this](eng::MenuItem* item) { buttonPaper(item); });
 
@@ -33,19 +37,13 @@ void S022::initGamePlay() {
 }
 
 void S022::buttonPlay(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    // With the note open, a box tap only closes it, silently.
-    if (NotePaper::hideIfShown(spritePaper)) return;
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigitAndJudge(*this, arrLabel[item->getTag()]);
+    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
 }
 
 void S022::buttonPaper(eng::MenuItem* /*item*/) {
-    if (isBusy || isDone) return;
-    ControlAudio::runSoundButton();
-    NotePaper::toggle(spritePaper);
+    kLock.tapPaper(*this, spritePaper);
 }
 
 bool S022::isCheckWin() {
-    return CodeBoxes::matches(arrLabel, arrAnswer, 3);
+    return CodeLock::reads(arrLabel, arrAnswer, 3);
 }

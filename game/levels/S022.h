@@ -1,9 +1,9 @@
 // Level 22: a three-digit lock; the note paper shows the bottles to count.
 #pragma once
 
-#include "levels/shared/NoteDigitLock.h"
+#include "levels/shared/NotePaperLevel.h"
 
-class S022 : public FrameOf<S022, NoteDigitLock> {
+class S022 : public FrameOf<S022, NotePaperLevel> {
 public:
     const char* className() const override { return "S022"; }
 

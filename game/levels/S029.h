@@ -2,9 +2,9 @@
 // grid, read from the shirt numbers on the note.
 #pragma once
 
-#include "levels/shared/NoteDigitLock.h"
+#include "levels/shared/NotePaperLevel.h"
 
-class S029 : public FrameOf<S029, NoteDigitLock> {
+class S029 : public FrameOf<S029, NotePaperLevel> {
 public:
     const char* className() const override { return "S029"; }
 

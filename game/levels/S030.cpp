@@ -1,26 +1,34 @@
 #include "levels/S030.h"
 
-#include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeBoxes.h"
+#include "levels/shared/CodeLock.h"
+
+namespace {
+// The boxes count from 1, and the tap that closes the note also counts.
+constexpr CodeLock kLock = {
+    .count = 4,
+    .code = {6, 6, 4, 2},
+    .first = 1,
+    .noteTap = CodeLock::ClosesAndCounts,
+    .paperClicks = true,
+    .boxAt = [](int i) { return eng::Vec2(240 + 200 * i, 840); },
+    .back = "30/30_0.png",
+    .backZ = 2,
+    .button = "30/30_1.png",
+    .labelSize = 160,
+    .labelZ = 4,
+    .labelColour = eng::colors::Black,
+};
+}  // namespace
 
 void S030::initGames() {
     backdrop::add(this, 0);
     ControlData::createSprite(this, "30/30_tips.png", eng::Vec2(240, 660), 0);
 
     eng::Menu* menu = widgets::addMenu(this, 3);
-
-    for (int i = 0; i < 4; ++i) {
-        const eng::Vec2 pos(240 + 200 * i, 840);
-        ControlData::createSprite(this, "30/30_0.png", pos, 2);
-        ControlData::createButton(menu, "30/30_1.png", pos, i,
-                                  [this](eng::MenuItem* item) { buttonRef(item); });
-        arrLabel[i] = CodeBoxes::createDigitLabel(this, 160, pos, 4, 1);
-        arrLabel[i]->setColor(eng::colors::Black);
-    }
-
+    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonRef(item); });
     ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
                               [this](eng::MenuItem* item) { buttonPaper(item); });
 
@@ -29,20 +37,13 @@ void S030::initGames() {
 }
 
 void S030::buttonRef(eng::MenuItem* item) {
-    if (isBusy || isDone) return;
-    // Here the tap that closes the note also counts.
-    NotePaper::hideIfShown(spritePaper);
-    ControlAudio::runSoundButtonNumber();
-    CodeBoxes::stepDigitAndJudge(*this, arrLabel[item->getTag()]);
+    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
 }
 
 void S030::buttonPaper(eng::MenuItem* /*item*/) {
-    if (isBusy || isDone) return;
-    ControlAudio::runSoundButton();
-    NotePaper::toggle(spritePaper);
+    kLock.tapPaper(*this, spritePaper);
 }
 
 bool S030::isCheckWin() {
-    const int code[4] = {6, 6, 4, 2};
-    return CodeBoxes::matches(arrLabel, code, 4);
+    return CodeLock::reads(arrLabel, kLock.code, 4);
 }

@@ -2,9 +2,9 @@
 // 1; the people to count are on the riddle picture and the note.
 #pragma once
 
-#include "levels/shared/NoteDigitLock.h"
+#include "levels/shared/NotePaperLevel.h"
 
-class S030 : public FrameOf<S030, NoteDigitLock> {
+class S030 : public FrameOf<S030, NotePaperLevel> {
 public:
     const char* className() const override { return "S030"; }
 

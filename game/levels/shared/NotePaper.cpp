@@ -30,8 +30,3 @@ bool NotePaper::hideIfShown(eng::Sprite* paper) {
 void NotePaper::toggle(eng::Sprite* paper) {
     paper->setVisible(!paper->isVisible());
 }
-
-bool NotePaperLevel::onTouchBegan(eng::Touch& /*t*/) {
-    if (touchReachesPuzzle()) NotePaper::hideIfShown(notePaper());
-    return false;
-}

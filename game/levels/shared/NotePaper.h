@@ -5,7 +5,6 @@
 #include <string>
 
 #include "eng/Engine.h"
-#include "frame/LevelShell.h"
 
 class NotePaper {
 public:
@@ -22,13 +21,4 @@ public:
     // Hides the sheet; false when it was not shown.
     static bool hideIfShown(eng::Sprite* paper);
     static void toggle(eng::Sprite* paper);
-};
-
-// A level with a note paper: a touch on the level closes the note (while a
-// header dialog is open, the touch only closes the dialog). Menu taps do
-// not reach it.
-class NotePaperLevel : public LevelShell {
-protected:
-    virtual eng::Sprite* notePaper() const = 0;
-    bool onTouchBegan(eng::Touch& t) override;
 };
