@@ -2,10 +2,10 @@
 
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "core/ControlAudio.h"
+#include "core/SettingKeys.h"
 #include "core/TradeHelper.h"
 
 int ControlData::varLevel = 0;
@@ -27,15 +27,6 @@ eng::Settings& store() {
     return *eng::Settings::getInstance();
 }
 
-std::string levelKey(const char* prefix, int level) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%s%d", prefix, level);
-    return buf;
-}
-
-// Bounds of what the game itself stores. The gift grows by one or two
-// coins a claim, a claim every four hours: a million is centuries away.
-constexpr int kMaxGift = 1000000;
 // A clock a little ahead (another device, a time zone slip) is kept; a
 // stored time further ahead than this is not a time the game wrote.
 constexpr double kMaxTimeAhead = 86400.0;
@@ -50,40 +41,36 @@ void checkStoredValues(double now) {
         eng::log("settings: \"%s\" %s; treated as missing", key.c_str(), why);
         s.removeKey(key);
     };
-    const struct {
-        const char* key;
-        int lo, hi;
-    } ints[] = {{"vzq", 1, 31}, {"vzw", 0, INT_MAX}, {"vzu", 40, kMaxGift}};
-    for (const auto& r : ints) {
-        auto it = s.all().find(r.key);
+    for (const keys::Int* r : keys::kInts) {
+        auto it = s.all().find(r->name);
         if (it == s.all().end()) continue;
         if (it->second.type != Type::Int) {
-            drop(r.key, "is not a whole number");
+            drop(r->name, "is not a whole number");
             continue;
         }
         const int v = it->second.i;
-        if (v >= r.lo && v <= r.hi) continue;
-        const int to = v < r.lo ? r.lo : r.hi;
-        eng::log("settings: \"%s\" is %d, outside %d to %d; using %d", r.key, v, r.lo, r.hi, to);
-        s.setIntegerForKey(r.key, to);
+        if (v >= r->lo && v <= r->hi) continue;
+        const int to = v < r->lo ? r->lo : r->hi;
+        eng::log("settings: \"%s\" is %d, outside %d to %d; using %d", r->name, v, r->lo, r->hi,
+                 to);
+        keys::write(*r, to);
     }
-    std::vector<std::string> flags = {"vze", "vzi", "vzo"};
-    for (int level = 1; level <= 31; ++level) {
-        flags.push_back(levelKey("vzr", level));
-        flags.push_back(levelKey("vzt", level));
-    }
+    std::vector<std::string> flags;
+    for (const keys::Flag* f : keys::kFlags) flags.push_back(f->name);
+    for (int level = 1; level <= keys::kLevelsWithFlags; ++level)
+        for (const keys::LevelFlag* f : keys::kLevelFlags) flags.push_back(f->of(level));
     for (const std::string& key : flags) {
         auto it = s.all().find(key);
         if (it != s.all().end() && it->second.type != Type::Bool) drop(key, "is not true or false");
     }
-    auto it = s.all().find("vzy");
+    auto it = s.all().find(keys::kTimeAds.name);
     if (it != s.all().end()) {
         const auto& v = it->second;
         const double t = v.type == Type::Double ? v.d
                          : v.type == Type::Int  ? v.i
                                                 : -1.0;  // bool: no time
         if (!std::isfinite(t) || t < 0 || t > now + kMaxTimeAhead)
-            drop("vzy", "is not a time up to a day from now");
+            drop(keys::kTimeAds.name, "is not a time up to a day from now");
     }
 }
 
@@ -94,28 +81,28 @@ void checkStoredValues(double now) {
 void ControlData::loadDataForGames() {
     const double now = eng::Director::getInstance()->now();
     checkStoredValues(now);
-    varLevel = store().getIntegerForKey("vzq", 1);
-    varJewel = store().getIntegerForKey("vzw", 1);
+    varLevel = keys::read(keys::kLevel);
+    varJewel = keys::read(keys::kJewel);
     getAudio();
     // The first start is stored as the first gift's start: a player who only
     // plays in short sessions still gets it four hours later.
-    if (!store().all().count("vzy")) {
-        store().setDoubleForKey("vzy", now);
+    if (!keys::isStored(keys::kTimeAds)) {
+        keys::write(keys::kTimeAds, now);
         store().flush();
     }
-    mTimeAds = store().getDoubleForKey("vzy", now);
+    mTimeAds = keys::read(keys::kTimeAds, now);
     varLevelPlay = 1;
 }
 
 void ControlData::saveLevel(int level) {
     if (varLevel > level) return;
     varLevel = level;
-    store().setIntegerForKey("vzq", varLevel);
+    keys::write(keys::kLevel, varLevel);
     store().flush();
 }
 
 void ControlData::saveJewel() {
-    store().setIntegerForKey("vzw", varJewel);
+    keys::write(keys::kJewel, varJewel);
     store().flush();
 }
 
@@ -129,52 +116,52 @@ void ControlData::addJewel(int coins) {
 }
 
 void ControlData::getAudio() {
-    ControlAudio::isMusic = store().getBoolForKey("vze", true);
-    ControlAudio::isSound = store().getBoolForKey("vzi", true);
+    ControlAudio::isMusic = keys::read(keys::kMusic);
+    ControlAudio::isSound = keys::read(keys::kSound);
 }
 
 void ControlData::saveAudio() {
-    store().setBoolForKey("vze", ControlAudio::isMusic);
-    store().setBoolForKey("vzi", ControlAudio::isSound);
+    keys::write(keys::kMusic, ControlAudio::isMusic);
+    keys::write(keys::kSound, ControlAudio::isSound);
     store().flush();
 }
 
 void ControlData::setIsHints(int level) {
-    store().setBoolForKey(levelKey("vzr", level), true);
+    keys::write(keys::kHints, level, true);
 }
 
 bool ControlData::getIsHints(int level) {
-    return store().getBoolForKey(levelKey("vzr", level), false);
+    return keys::read(keys::kHints, level);
 }
 
 void ControlData::setBonusLevel(int level) {
-    store().setBoolForKey(levelKey("vzt", level), false);
+    keys::write(keys::kBonus, level, false);
 }
 
 bool ControlData::getBonusLevel(int level) {
-    return store().getBoolForKey(levelKey("vzt", level), true);
+    return keys::read(keys::kBonus, level);
 }
 
 void ControlData::setTimeAds(bool flush) {
     mTimeAds = eng::Director::getInstance()->now();
-    store().setDoubleForKey("vzy", mTimeAds);
+    keys::write(keys::kTimeAds, mTimeAds);
     if (flush) store().flush();
 }
 
 void ControlData::setCoinsAds(int coins) {
-    store().setIntegerForKey("vzu", coins);
+    keys::write(keys::kCoinsAds, coins);
 }
 
 int ControlData::getCoinsAds() {
-    return store().getIntegerForKey("vzu", 40);
+    return keys::read(keys::kCoinsAds);
 }
 
 void ControlData::setIsRate(bool rated) {
-    store().setBoolForKey("vzo", rated);
+    keys::write(keys::kRate, rated);
 }
 
 bool ControlData::getIsRate() {
-    return store().getBoolForKey("vzo", false);
+    return keys::read(keys::kRate);
 }
 
 void ControlData::resetForTests() {
