@@ -32,7 +32,7 @@ Json pair(double a, double b) {
 SceneFrame* runningFrame() {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<SceneFrame*>(scene->getChildren().front());
+    return dynamic_cast<SceneFrame*>(scene->getChildren().front().get());
 }
 
 // Built as a plain (sorted) object and converted once: the store's keys are

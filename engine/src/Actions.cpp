@@ -11,6 +11,7 @@ namespace {
 // Same shortfall the scheduler forgives: 8 x 0.025f ends a 0.2 s action.
 constexpr float kTolerance = 1e-4f;
 
+// Actions need no init step: made, then handed to the pool.
 template <class T>
 T* pooled(T* t) {
     t->autorelease();
@@ -56,14 +57,9 @@ float FiniteTimeAction::overshoot() const {
 DelayTime* DelayTime::create(float seconds) {
     return pooled(new DelayTime(std::max(0.f, seconds)));
 }
-FiniteTimeAction* DelayTime::clone() const {
-    return DelayTime::create(duration_);
-}
-
 CallFunc* CallFunc::create(std::function<void()> fn) {
-    CallFunc* c = new CallFunc();
+    CallFunc* c = pooled(new CallFunc());
     c->fn_ = std::move(fn);
-    c->autorelease();
     return c;
 }
 
@@ -76,13 +72,9 @@ void CallFunc::update(float) {
     if (called_) return;
     called_ = true;
     if (fn_) {
-        RefGuard self(this);
+        RefPtr<CallFunc> self(this);
         fn_();
     }
-}
-
-FiniteTimeAction* CallFunc::clone() const {
-    return CallFunc::create(fn_);
 }
 
 // --- MoveTo, RotateBy, fades ----------------------------------------------------
@@ -106,10 +98,6 @@ void MoveTo::update(float t) {
         target_->setPosition(start_ + (end_ - start_) * t);
 }
 
-FiniteTimeAction* MoveTo::clone() const {
-    return MoveTo::create(duration_, end_);
-}
-
 RotateBy* RotateBy::create(float duration, float deltaDegrees) {
     RotateBy* r = pooled(new RotateBy(std::max(0.f, duration)));
     r->delta_ = deltaDegrees;
@@ -123,10 +111,6 @@ void RotateBy::startWithTarget(Node* target) {
 
 void RotateBy::update(float t) {
     if (target_) target_->setRotation(start_ + delta_ * t);
-}
-
-FiniteTimeAction* RotateBy::clone() const {
-    return RotateBy::create(duration_, delta_);
 }
 
 namespace {
@@ -149,10 +133,6 @@ void FadeIn::update(float t) {
     if (target_) target_->setOpacity(lerpOpacity(from_, 255.f, t));
 }
 
-FiniteTimeAction* FadeIn::clone() const {
-    return FadeIn::create(duration_);
-}
-
 FadeOut* FadeOut::create(float duration) {
     return pooled(new FadeOut(std::max(0.f, duration)));
 }
@@ -166,10 +146,6 @@ void FadeOut::update(float t) {
     if (target_) target_->setOpacity(lerpOpacity(from_, 0.f, t));
 }
 
-FiniteTimeAction* FadeOut::clone() const {
-    return FadeOut::create(duration_);
-}
-
 // --- Sequence -------------------------------------------------------------------
 
 Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
@@ -177,21 +153,15 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    Sequence* s = new Sequence();
+    Sequence* s = pooled(new Sequence());
     float total = 0.f;
     for (FiniteTimeAction* a : actions) {
         if (!a) continue;
-        a->retain();
         s->actions_.push_back(a);
         total += a->getDuration();
     }
     s->duration_ = total;
-    s->autorelease();
     return s;
-}
-
-Sequence::~Sequence() {
-    for (FiniteTimeAction* a : actions_) a->release();
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -204,7 +174,7 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::step(float dt) {
     if (done_) return;
     firstTick_ = false;
-    RefGuard self(this);
+    RefPtr<Sequence> self(this);
     float carry = dt;
     while (current_ < actions_.size()) {
         FiniteTimeAction* a = actions_[current_];
@@ -229,25 +199,12 @@ void Sequence::stop() {
     FiniteTimeAction::stop();
 }
 
-FiniteTimeAction* Sequence::clone() const {
-    std::vector<FiniteTimeAction*> copies;
-    copies.reserve(actions_.size());
-    for (FiniteTimeAction* a : actions_) copies.push_back(a->clone());
-    return Sequence::create(copies);
-}
-
 // --- RepeatForever -------------------------------------------------------------------
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
-    RepeatForever* r = new RepeatForever();
+    RepeatForever* r = pooled(new RepeatForever());
     r->inner_ = action;
-    if (action) action->retain();
-    r->autorelease();
     return r;
-}
-
-RepeatForever::~RepeatForever() {
-    if (inner_) inner_->release();
 }
 
 void RepeatForever::startWithTarget(Node* target) {
@@ -258,7 +215,7 @@ void RepeatForever::startWithTarget(Node* target) {
 
 void RepeatForever::step(float dt) {
     if (!inner_ || stopped_) return;
-    RefGuard self(this);
+    RefPtr<RepeatForever> self(this);
     inner_->step(dt);
     while (!stopped_ && inner_->isDone()) {
         float carry = inner_->overshoot();

@@ -17,31 +17,19 @@ Button::Button() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Button::~Button() {
-    for (Sprite* s : {normal_, pressed_, disabled_})
-        if (s) s->release();
-}
+Button::~Button() = default;
 
 Button* Button::create(const std::string& normalImage, const std::string& pressedImage,
                        const std::string& disabledImage) {
-    Button* b = new Button();
-    if (!b->initWithImages(normalImage, pressedImage, disabledImage)) {
-        b->release();
-        return nullptr;
-    }
-    b->autorelease();
-    return b;
+    return make<Button>(
+        [&](Button& obj) { return obj.initWithImages(normalImage, pressedImage, disabledImage); });
 }
 
 bool Button::initWithImages(const std::string& normal, const std::string& pressed,
                             const std::string& disabled) {
     normalPath_ = normal;
-    // Kept out of the tree: the button draws the one that applies.
-    auto load = [](const std::string& path) -> Sprite* {
-        if (path.empty()) return nullptr;
-        Sprite* s = Sprite::create(path);
-        if (s) s->retain();
-        return s;
+    auto load = [](const std::string& path) -> RefPtr<Sprite> {
+        return path.empty() ? nullptr : Sprite::create(path);
     };
     normal_ = load(normal);
     pressed_ = load(pressed);
@@ -52,7 +40,7 @@ bool Button::initWithImages(const std::string& normal, const std::string& presse
 
 void Button::deliver(TouchPhase phase) {
     if (!listener_) return;
-    RefGuard guard(this);
+    RefPtr<Button> keep(this);
     Listener l = listener_;  // the listener may replace itself
     l(this, phase);
 }

@@ -1,5 +1,6 @@
-// Engine-internal bookkeeping shared by the core's units: per-node records,
-// the scheduler implementation and the scene-graph change counter.
+// Engine-internal bookkeeping shared by the core's units: what a node keeps
+// of its schedules, actions and listeners, the scheduler that runs them and
+// the scene-graph change counter.
 #pragma once
 
 #include <cstdint>
@@ -13,32 +14,42 @@
 
 namespace eng {
 
-struct SchedEntry {
-    Node* node = nullptr;  // null once dead
+// A schedule, kept by value with its node.
+struct Schedule {
     std::string key;
     Node::ScheduleFn fn;
     float interval = 0.f;
     float acc = 0.f;
     bool once = false;
-    bool dead = false;
-    std::uint64_t stamp = 0;  // scheduler frame in which it was added
+    std::uint64_t seq = 0;  // arrival across every node: schedules fire in this order
 };
 
-struct ActionEntry {
-    Node* node = nullptr;
-    Action* action = nullptr;  // retained until the entry is compacted away
-    bool dead = false;
-    std::uint64_t stamp = 0;
+// An action running on its node, which holds it.
+struct RunningAction {
+    RefPtr<Action> action;
+    std::uint64_t seq = 0;  // arrival across every node: actions step in this order
 };
 
 struct Node::Internal {
-    std::vector<SchedEntry*> schedules;  // live entries only
-    std::vector<ActionEntry*> actions;   // live entries only
+    std::vector<Schedule> schedules;
+    std::vector<RunningAction> actions;
     int listeners = 0;
     int drawOrder = -1;  // set by the dispatcher's priority pass
+    bool timed = false;  // in the scheduler's list of nodes with timers
 };
 
 namespace detail {
+// How the core's units reach a node's bookkeeping.
+struct NodeAccess {
+    // Made on first use.
+    static Node::Internal& of(Node& n) {
+        if (!n.internal_) n.internal_ = std::make_unique<Node::Internal>();
+        return *n.internal_;
+    }
+    // Null while the node has none.
+    static Node::Internal* find(const Node& n) { return n.internal_.get(); }
+};
+
 // Bumped on every change that can alter drawing order or touch eligibility
 // (tree edits, z changes, visibility, running scene); the dispatcher caches
 // its priority order against it.
@@ -46,11 +57,13 @@ extern std::uint64_t graphEpoch;
 inline void graphChanged() {
     ++graphEpoch;
 }
-Node::Internal& internalOf(Node* n);
 // Labels warn once per missing font; a director reset forgets that.
 void forgetWarnedFonts();
 }  // namespace detail
 
+// Runs the schedules and actions of every node in the running scene, in
+// the order they were added, across nodes. Each node keeps its own; the
+// scheduler only knows which nodes have any.
 class CoreScheduler : public Scheduler {
 public:
     ~CoreScheduler() override;
@@ -64,10 +77,11 @@ public:
     void unscheduleAll(Node* n);
     bool isScheduled(const Node* n, const std::string& key) const;
     void addAction(Node* n, Action* a);
-    void removeAction(Node* n, Action* a);
     void removeAllActions(Node* n);
     std::size_t actionsOf(const Node* n) const;
-    // Drops every entry (Director::reset).
+    // A node that goes: it leaves the lists (its destructor calls this).
+    void forget(Node* n);
+    // Drops every schedule and action (Director::reset).
     void clear();
 
     static CoreScheduler& get() {
@@ -75,15 +89,19 @@ public:
     }
 
 private:
-    void kill(SchedEntry* e);
-    void kill(ActionEntry* e);
-    void compact();
+    // One schedule or action of this frame's run.
+    struct Due {
+        std::uint64_t seq;
+        Node* node;  // null once the node went during the frame
+    };
+    Node::Internal& timedInternal(Node* n);
+    void collect();
+    void runSchedule(Due d, float dt);
+    void stepAction(Due d, float dt);
 
-    std::vector<SchedEntry*> scheds_;
-    std::vector<ActionEntry*> acts_;
-    std::uint64_t frame_ = 0;
-    bool inUpdate_ = false;
-    bool needsCompact_ = false;
+    std::vector<Node*> timed_;  // nodes that have, or had, a schedule or an action
+    std::vector<Due> dueSchedules_, dueActions_;
+    std::uint64_t nextSeq_ = 0;
     std::size_t liveScheds_ = 0;
     std::size_t liveActs_ = 0;
 };

@@ -55,7 +55,6 @@ void Director::runWithScene(Scene* s) {
         replaceScene(s);
         return;
     }
-    s->retain();
     running_ = s;
     detail::graphChanged();
     s->onEnter();
@@ -63,59 +62,43 @@ void Director::runWithScene(Scene* s) {
 
 void Director::replaceScene(Scene* s) {
     if (!s || s == next_) return;
-    s->retain();
-    if (next_) next_->release();  // never shown
-    next_ = s;
+    next_ = s;  // one still pending is never shown
 }
-
-namespace {
-void releaseScene(Scene*& s) {
-    if (s) s->release();
-    s = nullptr;
-}
-}  // namespace
 
 void Director::applyPendingScene() {
     if (!next_) return;
-    Scene* old = running_;
-    running_ = nullptr;
+    RefPtr<Scene> old = std::move(running_);
     if (old) {
-        // Still alive and current for its own cancel handlers.
+        // Still current for its own cancel handlers.
         running_ = old;
         events_.cancelAllTouches();
         running_ = nullptr;
         old->onExit();
         old->cleanup();
     }
-    running_ = next_;
-    next_ = nullptr;
+    running_ = std::move(next_);
     detail::graphChanged();
     if (!running_->isRunning()) running_->onEnter();
     if (old && running_->waitsForContent()) {
         // The last frame drawn stays: the old scene's, or, when the old
         // scene never showed content of its own, what was shown instead.
-        if (old->waitsForContent()) {
-            old->release();
-        } else {
-            releaseScene(held_);
-            held_ = old;
+        if (!old->waitsForContent()) {
+            held_ = nullptr;
+            held_ = std::move(old);
         }
         return;
     }
-    releaseScene(held_);
-    if (!running_->waitsForContent()) releaseScene(placeholder_);
-    if (old) old->release();
+    held_ = nullptr;
+    if (!running_->waitsForContent()) placeholder_ = nullptr;
 }
 
 void Director::contentShown(Scene* s) {
     if (s != running_) return;
-    releaseScene(held_);
-    releaseScene(placeholder_);
+    held_ = nullptr;
+    placeholder_ = nullptr;
 }
 
 void Director::setPlaceholder(Scene* s) {
-    if (s) s->retain();
-    releaseScene(placeholder_);
     placeholder_ = s;
 }
 
@@ -163,21 +146,19 @@ void Director::mainLoop(float dt, Renderer* renderer) {
 
 void Director::reset() {
     events_.cancelAllTouches();
-    Scene* old = running_;
-    Scene* pending = next_;
-    running_ = nullptr;
-    next_ = nullptr;
-    releaseScene(held_);
-    releaseScene(placeholder_);
+    RefPtr<Scene> old = std::move(running_);
+    RefPtr<Scene> pending = std::move(next_);
+    held_ = nullptr;
+    placeholder_ = nullptr;
     detail::graphChanged();
     if (old) {
         old->onExit();
         old->cleanup();
-        old->release();
+        old = nullptr;
     }
     if (pending) {
         pending->cleanup();
-        pending->release();
+        pending = nullptr;
     }
     {
         std::lock_guard<std::mutex> lock(postedMutex_);

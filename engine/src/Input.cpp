@@ -53,12 +53,13 @@ struct EventDispatcher::Impl {
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
             assign(children[i], counter);
         if (clips) clipStack.pop_back();
-        if (n->internal_ && n->internal_->listeners > 0) n->internal_->drawOrder = counter;
+        Node::Internal* in = detail::NodeAccess::find(*n);
+        if (in && in->listeners > 0) in->drawOrder = counter;
         ++counter;
         if (clips) clipStack.push_back(n);
         for (; i < children.size(); ++i) assign(children[i], counter);
         if (clips) clipStack.pop_back();
-        if (n->internal_ && n->internal_->listeners > 0) {
+        if (in && in->listeners > 0) {
             for (auto& l : all)
                 if (!l->dead && l->owner == n) l->clips = clipStack;
         }
@@ -67,16 +68,19 @@ struct EventDispatcher::Impl {
     void computeOrder() {
         if (orderEpoch == detail::graphEpoch) return;
         for (auto& l : all)
-            if (!l->dead) detail::internalOf(l->owner).drawOrder = -1;
+            if (!l->dead) detail::NodeAccess::of(*l->owner).drawOrder = -1;
         int counter = 0;
         if (Scene* s = Director::getInstance()->getRunningScene()) assign(s, counter);
         ordered.clear();
         for (auto& l : all)
-            if (!l->dead && l->owner->internal_->drawOrder >= 0) ordered.push_back(l.get());
-        std::stable_sort(ordered.begin(), ordered.end(), [](Listener* a, Listener* b) {
-            return a->owner->internal_->drawOrder > b->owner->internal_->drawOrder;
-        });
+            if (!l->dead && drawOrderOf(l.get()) >= 0) ordered.push_back(l.get());
+        std::stable_sort(ordered.begin(), ordered.end(),
+                         [](Listener* a, Listener* b) { return drawOrderOf(a) > drawOrderOf(b); });
         orderEpoch = detail::graphEpoch;
+    }
+
+    static int drawOrderOf(const Listener* l) {
+        return detail::NodeAccess::find(*l->owner)->drawOrder;
     }
 
     static bool eligible(const Listener* l) {
@@ -95,7 +99,7 @@ struct EventDispatcher::Impl {
         if (l->dead) return;
         l->dead = true;
         --live;
-        if (l->owner->internal_) --l->owner->internal_->listeners;
+        if (Node::Internal* in = detail::NodeAccess::find(*l->owner)) --in->listeners;
         needsPurge = true;
         detail::graphChanged();
     }
@@ -114,35 +118,32 @@ struct EventDispatcher::Impl {
         return nullptr;
     }
 
+    ListenerId add(Node* owner, std::unique_ptr<Listener> l);
     // Delivers the end of a touch (ended or cancelled) to its claimers.
     void finish(int id, Vec2 world, bool cancelled);
 };
 
-EventDispatcher::EventDispatcher() : impl_(new Impl) {}
-EventDispatcher::~EventDispatcher() {
-    delete impl_;
-}
+EventDispatcher::EventDispatcher() : impl_(std::make_unique<Impl>()) {}
+EventDispatcher::~EventDispatcher() = default;
 
-namespace {
 // Registers a listener on its owner and gives it its id.
-ListenerId registerListener(EventDispatcher::Impl& impl, Node* owner, std::unique_ptr<Listener> l) {
-    l->id = impl.nextId++;
+ListenerId EventDispatcher::Impl::add(Node* owner, std::unique_ptr<Listener> l) {
+    l->id = nextId++;
     l->owner = owner;
-    ++detail::internalOf(owner).listeners;
-    ++impl.live;
+    ++detail::NodeAccess::of(*owner).listeners;
+    ++live;
     ListenerId id = l->id;
-    impl.all.push_back(std::move(l));
+    all.push_back(std::move(l));
     detail::graphChanged();
     return id;
 }
-}  // namespace
 
 ListenerId EventDispatcher::addTouchListener(Node* owner, TouchHandlers handlers) {
     if (!owner) return 0;
     auto l = std::make_unique<Listener>();
     l->isTouch = true;
     l->touch = std::move(handlers);
-    return registerListener(*impl_, owner, std::move(l));
+    return impl_->add(owner, std::move(l));
 }
 
 ListenerId EventDispatcher::addKeyListener(Node* owner, std::function<void(KeyCode)> released) {
@@ -150,7 +151,7 @@ ListenerId EventDispatcher::addKeyListener(Node* owner, std::function<void(KeyCo
     auto l = std::make_unique<Listener>();
     l->isTouch = false;
     l->key = std::move(released);
-    return registerListener(*impl_, owner, std::move(l));
+    return impl_->add(owner, std::move(l));
 }
 
 void EventDispatcher::removeListener(ListenerId id) {
@@ -198,7 +199,7 @@ void EventDispatcher::touchBegan(int id, Vec2 world) {
     for (Listener* l : list) {
         if (!l->isTouch || !Impl::eligible(l) || !l->touch.began) continue;
         if (!Impl::insideClips(l, world)) continue;
-        RefGuard guard(l->owner);
+        RefPtr<Node> keep(l->owner);
         if (!l->touch.began(t)) continue;
         claimed.claimers.push_back(l);
         if (l->touch.swallow) break;
@@ -222,7 +223,7 @@ void EventDispatcher::touchMoved(int id, Vec2 world) {
     ++d.depth;
     for (Listener* l : claimers) {
         if (!Impl::eligible(l) || !l->touch.moved) continue;
-        RefGuard guard(l->owner);
+        RefPtr<Node> keep(l->owner);
         l->touch.moved(t);
     }
     --d.depth;
@@ -245,7 +246,7 @@ void EventDispatcher::Impl::finish(int id, Vec2 world, bool cancelled) {
         bool cancel = cancelled || !l->owner->isVisibleInTree();
         auto& fn = cancel ? l->touch.cancelled : l->touch.ended;
         if (!fn) continue;
-        RefGuard guard(l->owner);
+        RefPtr<Node> keep(l->owner);
         fn(a.touch);
     }
     --depth;
@@ -276,7 +277,7 @@ void EventDispatcher::keyReleased(KeyCode key) {
     ++d.depth;
     for (Listener* l : list) {
         if (l->isTouch || !Impl::eligible(l) || !l->key) continue;
-        RefGuard guard(l->owner);
+        RefPtr<Node> keep(l->owner);
         l->key(key);
     }
     --d.depth;

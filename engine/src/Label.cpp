@@ -58,19 +58,12 @@ Label::Label() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Label::~Label() {
-    if (raster_) raster_->release();
-}
+Label::~Label() = default;
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
                             const Size& dimensions, TextHAlign h, TextVAlign v) {
-    Label* l = new Label();
-    if (!l->initWithTTF(text, fontPath, fontSize, dimensions, h, v)) {
-        l->release();
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return make<Label>(
+        [&](Label& obj) { return obj.initWithTTF(text, fontPath, fontSize, dimensions, h, v); });
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
@@ -168,13 +161,13 @@ void Label::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
     if (!fontOk_ || text_.empty()) return;
     if (rasterDirty_) {
         rasterDirty_ = false;
-        if (raster_) raster_->release();
         raster_ = nullptr;
         Graphics* g = graphics();
         if (!g) return;
         auto data = g->rasterText(text_, makeStyle(fontFull_));
         ++gRasters;
-        if (data) raster_ = new Texture(std::move(data), std::string(), false);
+        if (data)
+            raster_ = RefPtr<Texture>::adopt(new Texture(std::move(data), std::string(), false));
     }
     if (!raster_ || !raster_->getData()) return;
     // Place the text image inside the content box by the alignments.

@@ -8,13 +8,7 @@ namespace eng {
 Layer::Layer() = default;
 
 Layer* Layer::create() {
-    Layer* l = new Layer();
-    if (!l->init()) {
-        l->release();
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return make<Layer>();
 }
 
 bool Layer::init() {
@@ -32,13 +26,8 @@ ColorLayer* ColorLayer::create(const Color4& color) {
 }
 
 ColorLayer* ColorLayer::create(const Color4& color, float width, float height) {
-    ColorLayer* l = new ColorLayer();
-    if (!l->initWithColor(color, width, height)) {
-        l->release();
-        return nullptr;
-    }
-    l->autorelease();
-    return l;
+    return make<ColorLayer>(
+        [&](ColorLayer& obj) { return obj.initWithColor(color, width, height); });
 }
 
 bool ColorLayer::initWithColor(const Color4& color, float width, float height) {

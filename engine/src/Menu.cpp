@@ -11,18 +11,10 @@ namespace eng {
 
 Menu::Menu() = default;
 
-Menu::~Menu() {
-    if (selected_) selected_->release();
-}
+Menu::~Menu() = default;
 
 Menu* Menu::create() {
-    Menu* m = new Menu();
-    if (!m->init()) {
-        m->release();
-        return nullptr;
-    }
-    m->autorelease();
-    return m;
+    return make<Menu>();
 }
 
 bool Menu::init() {
@@ -35,7 +27,7 @@ MenuItem* Menu::itemAt(Vec2 world) const {
     const Vec2 p = convertToNodeSpace(world);
     const auto& items = getChildren();
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        auto* item = dynamic_cast<MenuItem*>(*it);
+        auto* item = dynamic_cast<MenuItem*>(it->get());
         if (!item || !item->isVisible() || !item->isEnabled()) continue;
         if (item->getBoundingBox().containsPoint(p)) return item;
     }
@@ -43,18 +35,15 @@ MenuItem* Menu::itemAt(Vec2 world) const {
 }
 
 void Menu::select(MenuItem* item) {
-    item->retain();
     selected_ = item;
     item->selected();
 }
 
 void Menu::clearSelection() {
-    MenuItem* item = selected_;
+    RefPtr<MenuItem> item = std::move(selected_);
     selected_ = nullptr;
     touchId_ = -1;
-    if (!item) return;
-    if (item->isSelected()) item->unselected();
-    item->release();
+    if (item && item->isSelected()) item->unselected();
 }
 
 void Menu::onEnter() {
@@ -80,8 +69,7 @@ void Menu::onEnter() {
     };
     h.ended = [this](Touch& t) {
         if (!selected_ || t.id != touchId_) return;
-        MenuItem* item = selected_;
-        RefGuard guard(item);
+        RefPtr<MenuItem> item = selected_;
         bool inside = item->getBoundingBox().containsPoint(convertToNodeSpace(t.location));
         clearSelection();
         if (inside && enabled_) item->activate();
@@ -99,13 +87,8 @@ MenuItem::MenuItem() {
 }
 
 MenuItem* MenuItem::create(Sprite* normal, Sprite* pressed, Callback cb) {
-    MenuItem* m = new MenuItem();
-    if (!m->initWithSprites(normal, pressed, std::move(cb))) {
-        m->release();
-        return nullptr;
-    }
-    m->autorelease();
-    return m;
+    return make<MenuItem>(
+        [&](MenuItem& obj) { return obj.initWithSprites(normal, pressed, std::move(cb)); });
 }
 
 bool MenuItem::initWithSprites(Sprite* normal, Sprite* pressed, Callback cb) {
@@ -145,7 +128,7 @@ void MenuItem::unselected() {
 
 void MenuItem::activate() {
     if (!cb_) return;
-    RefGuard guard(this);
+    RefPtr<MenuItem> keep(this);
     Callback cb = cb_;  // the callback may replace or drop ours
     cb(this);
 }

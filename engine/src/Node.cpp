@@ -16,10 +16,6 @@ namespace eng {
 
 namespace detail {
 std::uint64_t graphEpoch = 1;
-Node::Internal& internalOf(Node* n) {
-    if (!n->internal_) n->internal_ = new Node::Internal;
-    return *n->internal_;
-}
 }  // namespace detail
 
 namespace {
@@ -38,30 +34,21 @@ Node::Node() {
 Node::~Node() {
     // A freed subtree was already cleaned up (or never ran); its children
     // are only let go here, without running user code.
-    for (Node* c : children_) {
-        c->parent_ = nullptr;
-        c->release();
-    }
+    for (const RefPtr<Node>& c : children_) c->parent_ = nullptr;
     children_.clear();
     if (internal_) {
-        CoreScheduler::get().unscheduleAll(this);
-        CoreScheduler::get().removeAllActions(this);
+        CoreScheduler& scheduler = CoreScheduler::get();
+        scheduler.unscheduleAll(this);
+        scheduler.removeAllActions(this);
+        scheduler.forget(this);
         if (internal_->listeners > 0)
             Director::getInstance()->getEventDispatcher()->removeListenersFor(this);
-        delete internal_;
-        internal_ = nullptr;
     }
     --gLiveNodes;
 }
 
 Node* Node::create() {
-    Node* n = new Node();
-    if (!n->init()) {
-        n->release();
-        return nullptr;
-    }
-    n->autorelease();
-    return n;
+    return make<Node>();
 }
 
 // --- tree -------------------------------------------------------------------
@@ -80,7 +67,6 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         log("addChild: node already has a parent; ignored");
         return;
     }
-    child->retain();
     child->parent_ = this;
     child->localZ_ = localZOrder;
     child->tag_ = tag;
@@ -96,15 +82,14 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (!child || child->parent_ != this) return;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it == children_.end()) return;
-    RefGuard guard(child);
+    RefPtr<Node> keep(child);
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
     // onExit / cleanup may have changed the list.
     it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
-        children_.erase(it);
         child->parent_ = nullptr;
-        child->release();
+        children_.erase(it);
     }
     detail::graphChanged();
 }
@@ -142,12 +127,12 @@ void Node::setLocalZOrder(int z) {
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
     childrenDirty_ = false;
-    std::sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    std::sort(children_.begin(), children_.end(), [](const RefPtr<Node>& a, const RefPtr<Node>& b) {
         return a->localZ_ != b->localZ_ ? a->localZ_ < b->localZ_ : a->arrival_ < b->arrival_;
     });
 }
 
-const std::vector<Node*>& Node::getChildren() const {
+const std::vector<RefPtr<Node>>& Node::getChildren() const {
     sortChildrenIfNeeded();
     return children_;
 }
@@ -305,10 +290,6 @@ void Node::stopAllActions() {
     CoreScheduler::get().removeAllActions(this);
 }
 
-void Node::stopAction(Action* action) {
-    CoreScheduler::get().removeAction(this, action);
-}
-
 std::size_t Node::getNumberOfRunningActions() const {
     return CoreScheduler::get().actionsOf(this);
 }
@@ -336,14 +317,13 @@ bool Node::isScheduled(const std::string& key) const {
 // --- life cycle ---------------------------------------------------------------
 
 namespace {
-// Children may be added or removed by the callbacks; walk a retained copy.
+// Children may be added or removed by the callbacks; walk a copy that
+// holds them.
 template <class F>
-void forEachChildSafely(const std::vector<Node*>& children, F&& f) {
+void forEachChildSafely(const std::vector<RefPtr<Node>>& children, F&& f) {
     if (children.empty()) return;
-    std::vector<Node*> copy(children);
-    for (Node* c : copy) c->retain();
+    const std::vector<RefPtr<Node>> copy(children);
     for (Node* c : copy) f(c);
-    for (Node* c : copy) c->release();
 }
 }  // namespace
 

@@ -7,13 +7,7 @@ namespace eng {
 Scene::Scene() = default;
 
 Scene* Scene::create() {
-    Scene* s = new Scene();
-    if (!s->init()) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return make<Scene>();
 }
 
 bool Scene::init() {

@@ -10,169 +10,184 @@ namespace {
 // shortfall still counts as the interval having passed.
 constexpr float kTolerance = 1e-4f;
 
-template <class E>
-void eraseFrom(std::vector<E*>& v, E* e) {
-    auto it = std::find(v.begin(), v.end(), e);
-    if (it != v.end()) v.erase(it);
+template <class T>
+T* findSeq(std::vector<T>& v, std::uint64_t seq) {
+    for (T& e : v)
+        if (e.seq == seq) return &e;
+    return nullptr;
+}
+
+template <class T>
+void eraseSeq(std::vector<T>& v, std::uint64_t seq) {
+    std::erase_if(v, [seq](const T& e) { return e.seq == seq; });
 }
 }  // namespace
+
+using detail::NodeAccess;
 
 CoreScheduler::~CoreScheduler() {
     clear();
 }
 
-void CoreScheduler::kill(SchedEntry* e) {
-    if (e->dead) return;
-    if (e->node && e->node->internal_) eraseFrom(e->node->internal_->schedules, e);
-    e->dead = true;
-    e->node = nullptr;
-    --liveScheds_;
-    needsCompact_ = true;
-}
-
-void CoreScheduler::kill(ActionEntry* e) {
-    if (e->dead) return;
-    if (e->node && e->node->internal_) eraseFrom(e->node->internal_->actions, e);
-    e->dead = true;
-    e->node = nullptr;
-    --liveActs_;
-    needsCompact_ = true;
-    // Only now: stop() may run user code that touches the node's actions.
-    e->action->stop();
-}
-
-void CoreScheduler::compact() {
-    if (!needsCompact_ || inUpdate_) return;
-    needsCompact_ = false;
-    std::erase_if(scheds_, [](SchedEntry* e) {
-        if (!e->dead) return false;
-        delete e;
-        return true;
-    });
-    std::vector<Action*> toRelease;
-    std::erase_if(acts_, [&](ActionEntry* e) {
-        if (!e->dead) return false;
-        toRelease.push_back(e->action);
-        delete e;
-        return true;
-    });
-    // Released after the vector is consistent: a destructor may re-enter.
-    for (Action* a : toRelease) a->release();
+Node::Internal& CoreScheduler::timedInternal(Node* n) {
+    Node::Internal& in = NodeAccess::of(*n);
+    if (!in.timed) {
+        in.timed = true;
+        timed_.push_back(n);
+    }
+    return in;
 }
 
 void CoreScheduler::addSchedule(Node* n, const std::string& key, Node::ScheduleFn fn,
                                 float interval, bool once) {
     unschedule(n, key);
-    auto* e = new SchedEntry;
-    e->node = n;
-    e->key = key;
-    e->fn = std::move(fn);
-    e->interval = std::max(0.f, interval);
-    e->once = once;
-    e->stamp = frame_;
-    scheds_.push_back(e);
-    detail::internalOf(n).schedules.push_back(e);
+    Schedule s;
+    s.key = key;
+    s.fn = std::move(fn);
+    s.interval = std::max(0.f, interval);
+    s.once = once;
+    s.seq = ++nextSeq_;
+    timedInternal(n).schedules.push_back(std::move(s));
     ++liveScheds_;
 }
 
 void CoreScheduler::unschedule(Node* n, const std::string& key) {
-    if (!n->internal_) return;
-    for (SchedEntry* e : n->internal_->schedules) {
-        if (e->key == key) {
-            kill(e);
-            break;
-        }
-    }
-    compact();
+    Node::Internal* in = NodeAccess::find(*n);
+    if (!in) return;
+    auto it = std::find_if(in->schedules.begin(), in->schedules.end(),
+                           [&key](const Schedule& s) { return s.key == key; });
+    if (it == in->schedules.end()) return;
+    in->schedules.erase(it);
+    --liveScheds_;
 }
 
 void CoreScheduler::unscheduleAll(Node* n) {
-    if (!n->internal_) return;
-    while (!n->internal_->schedules.empty()) kill(n->internal_->schedules.back());
-    compact();
+    Node::Internal* in = NodeAccess::find(*n);
+    if (!in) return;
+    liveScheds_ -= in->schedules.size();
+    in->schedules.clear();
 }
 
 bool CoreScheduler::isScheduled(const Node* n, const std::string& key) const {
-    if (!n->internal_) return false;
-    for (const SchedEntry* e : n->internal_->schedules)
-        if (e->key == key) return true;
+    const Node::Internal* in = NodeAccess::find(*n);
+    if (!in) return false;
+    for (const Schedule& s : in->schedules)
+        if (s.key == key) return true;
     return false;
 }
 
 void CoreScheduler::addAction(Node* n, Action* a) {
-    a->retain();
-    auto* e = new ActionEntry;
-    e->node = n;
-    e->action = a;
-    e->stamp = frame_;
-    acts_.push_back(e);
-    detail::internalOf(n).actions.push_back(e);
+    timedInternal(n).actions.push_back({a, ++nextSeq_});
     ++liveActs_;
 }
 
-void CoreScheduler::removeAction(Node* n, Action* a) {
-    if (!n->internal_) return;
-    for (ActionEntry* e : n->internal_->actions) {
-        if (e->action == a) {
-            kill(e);
-            break;
-        }
-    }
-    compact();
-}
-
 void CoreScheduler::removeAllActions(Node* n) {
-    if (!n->internal_) return;
-    while (!n->internal_->actions.empty()) kill(n->internal_->actions.back());
-    compact();
+    Node::Internal* in = NodeAccess::find(*n);
+    if (!in) return;
+    while (!in->actions.empty()) {
+        RefPtr<Action> a = std::move(in->actions.back().action);
+        in->actions.pop_back();
+        --liveActs_;
+        // Only now: stop() may run code that touches the node's actions.
+        a->stop();
+    }
 }
 
 std::size_t CoreScheduler::actionsOf(const Node* n) const {
-    return n->internal_ ? n->internal_->actions.size() : 0;
+    const Node::Internal* in = NodeAccess::find(*n);
+    return in ? in->actions.size() : 0;
+}
+
+void CoreScheduler::forget(Node* n) {
+    Node::Internal* in = NodeAccess::find(*n);
+    if (!in || !in->timed) return;
+    in->timed = false;
+    std::erase(timed_, n);
+    for (std::vector<Due>* due : {&dueSchedules_, &dueActions_})
+        for (Due& d : *due)
+            if (d.node == n) d.node = nullptr;
+}
+
+// This frame's run: every schedule and action there is now, in order of
+// arrival. What is added during the frame waits for the next one.
+void CoreScheduler::collect() {
+    dueSchedules_.clear();
+    dueActions_.clear();
+    std::erase_if(timed_, [](Node* n) {
+        Node::Internal& in = *NodeAccess::find(*n);
+        if (!in.schedules.empty() || !in.actions.empty()) return false;
+        in.timed = false;
+        return true;
+    });
+    for (Node* n : timed_) {
+        const Node::Internal& in = *NodeAccess::find(*n);
+        for (const Schedule& s : in.schedules) dueSchedules_.push_back({s.seq, n});
+        for (const RunningAction& a : in.actions) dueActions_.push_back({a.seq, n});
+    }
+    auto bySeq = [](const Due& a, const Due& b) { return a.seq < b.seq; };
+    std::sort(dueSchedules_.begin(), dueSchedules_.end(), bySeq);
+    std::sort(dueActions_.begin(), dueActions_.end(), bySeq);
+}
+
+void CoreScheduler::runSchedule(Due d, float dt) {
+    if (!d.node || !d.node->isRunning()) return;
+    Schedule* s = findSeq(NodeAccess::find(*d.node)->schedules, d.seq);
+    if (!s) return;  // unscheduled earlier in the frame
+    s->acc += dt;
+    if (s->acc + kTolerance < s->interval) return;
+    const float elapsed = s->acc;
+    RefPtr<Node> keep(d.node);
+    Node::ScheduleFn fn;
+    if (s->once) {
+        // Gone before the call, so that the callback may schedule the key anew.
+        fn = std::move(s->fn);
+        eraseSeq(NodeAccess::find(*d.node)->schedules, d.seq);
+        --liveScheds_;
+    } else {
+        // Keep the remainder, but never more than one interval: after a
+        // long stall the schedule fires once, not in a burst.
+        s->acc = std::clamp(s->acc - s->interval, 0.f, s->interval);
+        fn = s->fn;  // the callback may unschedule itself
+    }
+    fn(elapsed);
+}
+
+void CoreScheduler::stepAction(Due d, float dt) {
+    if (!d.node || !d.node->isRunning()) return;
+    RunningAction* running = findSeq(NodeAccess::find(*d.node)->actions, d.seq);
+    if (!running) return;  // stopped earlier in the frame
+    RefPtr<Node> keep(d.node);
+    RefPtr<Action> a = running->action;
+    a->step(dt);
+    if (!a->isDone()) return;
+    // Its step may have stopped it already, or changed the node's list.
+    Node::Internal& in = *NodeAccess::find(*d.node);
+    if (!findSeq(in.actions, d.seq)) return;
+    eraseSeq(in.actions, d.seq);
+    --liveActs_;
+    a->stop();
 }
 
 void CoreScheduler::update(float dt) {
-    ++frame_;
-    inUpdate_ = true;
-    // Entries added during this frame carry this frame's stamp and wait for
-    // the next one. Indices, not iterators: callbacks may append.
-    for (std::size_t i = 0; i < scheds_.size(); ++i) {
-        SchedEntry* e = scheds_[i];
-        if (e->dead || e->stamp == frame_ || !e->node->isRunning()) continue;
-        e->acc += dt;
-        if (e->acc + kTolerance < e->interval) continue;
-        float elapsed = e->acc;
-        Node* node = e->node;
-        RefGuard guard(node);
-        if (e->once) {
-            kill(e);  // before the call, so the callback may schedule the key anew
-        } else {
-            // Keep the remainder, but never more than one interval: after a
-            // long stall the schedule fires once, not in a burst.
-            e->acc = std::clamp(e->acc - e->interval, 0.f, e->interval);
-        }
-        e->fn(elapsed);
-    }
-    for (std::size_t i = 0; i < acts_.size(); ++i) {
-        ActionEntry* e = acts_[i];
-        if (e->dead || e->stamp == frame_ || !e->node->isRunning()) continue;
-        Node* node = e->node;
-        RefGuard guard(node);
-        Action* a = e->action;
-        a->step(dt);
-        if (!e->dead && a->isDone()) kill(e);
-    }
-    inUpdate_ = false;
-    compact();
+    collect();
+    // By index and by value: a node that goes during the frame is struck
+    // from the lists, and a reset empties them.
+    for (std::size_t i = 0; i < dueSchedules_.size(); ++i) runSchedule(dueSchedules_[i], dt);
+    for (std::size_t i = 0; i < dueActions_.size(); ++i) stepAction(dueActions_[i], dt);
+    dueSchedules_.clear();
+    dueActions_.clear();
 }
 
 void CoreScheduler::clear() {
-    for (SchedEntry* e : scheds_) kill(e);
-    for (ActionEntry* e : acts_) kill(e);
-    bool was = inUpdate_;
-    inUpdate_ = false;
-    compact();
-    inUpdate_ = was;
+    std::vector<Node*> nodes;
+    nodes.swap(timed_);
+    for (Node* n : nodes) {
+        NodeAccess::find(*n)->timed = false;
+        unscheduleAll(n);
+        removeAllActions(n);
+    }
+    dueSchedules_.clear();
+    dueActions_.clear();
 }
 
 }  // namespace eng

@@ -25,22 +25,14 @@ struct ScrollView::Scroll {
     ListenerId listener = 0;
 };
 
-ScrollView::ScrollView() : scroll_(new Scroll) {
+ScrollView::ScrollView() : scroll_(std::make_unique<Scroll>()) {
     clipsChildren_ = true;
 }
 
-ScrollView::~ScrollView() {
-    delete scroll_;
-}
+ScrollView::~ScrollView() = default;
 
 ScrollView* ScrollView::create(const Size& viewSize) {
-    ScrollView* s = new ScrollView();
-    if (!s->initWithViewSize(viewSize)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return make<ScrollView>([&](ScrollView& obj) { return obj.initWithViewSize(viewSize); });
 }
 
 bool ScrollView::initWithViewSize(const Size& s) {

@@ -10,18 +10,10 @@ Sprite::Sprite() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
 }
 
-Sprite::~Sprite() {
-    if (texture_) texture_->release();
-}
+Sprite::~Sprite() = default;
 
 Sprite* Sprite::create(const std::string& imagePath) {
-    Sprite* s = new Sprite();
-    if (!s->initWithFile(imagePath)) {
-        s->release();
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return make<Sprite>([&](Sprite& obj) { return obj.initWithFile(imagePath); });
 }
 
 bool Sprite::initWithFile(const std::string& imagePath) {
@@ -30,12 +22,9 @@ bool Sprite::initWithFile(const std::string& imagePath) {
 }
 
 void Sprite::setTexture(const std::string& imagePath) {
-    Texture* t = Director::getInstance()->getTextureCache()->addImage(imagePath);
-    if (t) t->retain();
-    if (texture_) texture_->release();
-    texture_ = t;
+    texture_ = Director::getInstance()->getTextureCache()->addImage(imagePath);
     path_ = imagePath;
-    setContentSize(t ? t->getContentSize() : Size());
+    setContentSize(texture_ ? texture_->getContentSize() : Size());
 }
 
 void Sprite::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {

@@ -47,7 +47,7 @@ Texture* TextureCache::addImage(const std::string& relPath) {
         placeholder = true;
         if (platform) data = platform->graphics().makeSolid(64, 64, Color4{255, 0, 255, 255});
     }
-    auto* t = new Texture(std::move(data), relPath, placeholder);
+    auto t = RefPtr<Texture>::adopt(new Texture(std::move(data), relPath, placeholder));
     cache_.emplace(relPath, t);
     return t;
 }
@@ -59,8 +59,7 @@ Texture* TextureCache::getTextureForKey(const std::string& relPath) const {
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second->getReferenceCount() == 1) {
-            it->second->release();
+        if (it->second->getReferenceCount() == 1) {  // the cache's own
             it = cache_.erase(it);
         } else {
             ++it;
@@ -69,9 +68,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::removeAllTextures() {
-    auto old = std::move(cache_);
     cache_.clear();
-    for (auto& [key, t] : old) t->release();
 }
 
 TextureCache::~TextureCache() {

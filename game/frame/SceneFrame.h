@@ -3,8 +3,6 @@
 // taking the back key and touches.
 #pragma once
 
-#include <new>
-
 #include "eng/Engine.h"
 
 class SceneFrame : public eng::Layer {
@@ -20,6 +18,7 @@ public:
     static eng::Vec2 screenOffset();
 
 protected:
+    friend class eng::Maker;  // create() below
     SceneFrame() = default;
     bool init() override;  // schedules the deferred build under "init"
 
@@ -44,16 +43,7 @@ private:
 template <class T, class Base = SceneFrame>
 class FrameOf : public Base {
 public:
-    static T* create() {
-        T* layer = new (std::nothrow) T();
-        if (!layer) return nullptr;
-        if (!layer->init()) {
-            layer->release();
-            return nullptr;
-        }
-        layer->autorelease();
-        return layer;
-    }
+    static T* create() { return eng::make<T>(); }
     static eng::Scene* createScene() {
         eng::Scene* scene = eng::Scene::create();
         // The screen keeps the last drawn frame until the build.

@@ -94,6 +94,10 @@ TEST_F(Graph, NodeSpaceConversionUnderAnOffsetLayer) {
     expectPoint(s->convertToWorldSpace(Vec2(50, 25)), Vec2(500, 250));
 }
 
+std::vector<Node*> childrenOf(const Node* p) {
+    return std::vector<Node*>(p->getChildren().begin(), p->getChildren().end());
+}
+
 TEST_F(Graph, ChildrenDrawByZThenArrivalAndReorderGoesLast) {
     Node* p = Node::create();
     Node* a = Node::create();
@@ -104,15 +108,15 @@ TEST_F(Graph, ChildrenDrawByZThenArrivalAndReorderGoesLast) {
     p->addChild(b, 0);
     p->addChild(c, 1);
     p->addChild(d, -1);
-    EXPECT_EQ(p->getChildren(), (std::vector<Node*>{d, b, a, c}));
+    EXPECT_EQ(childrenOf(p), (std::vector<Node*>{d, b, a, c}));
     p->reorderChild(a, 0);
-    EXPECT_EQ(p->getChildren(), (std::vector<Node*>{d, b, a, c}));
+    EXPECT_EQ(childrenOf(p), (std::vector<Node*>{d, b, a, c}));
     p->reorderChild(b, 1);  // after c, its new equal
-    EXPECT_EQ(p->getChildren(), (std::vector<Node*>{d, a, c, b}));
+    EXPECT_EQ(childrenOf(p), (std::vector<Node*>{d, a, c, b}));
     p->addChild(Node::create(), 5, 42);
     EXPECT_EQ(p->getChildByTag(42)->getLocalZOrder(), 5);
     p->removeChild(c);
-    EXPECT_EQ(p->getChildren(), (std::vector<Node*>{d, a, b, p->getChildByTag(42)}));
+    EXPECT_EQ(childrenOf(p), (std::vector<Node*>{d, a, b, p->getChildByTag(42)}));
 }
 
 TEST_F(Graph, OpacityCascadesAndVisibilityCoversTheSubtree) {
@@ -176,12 +180,12 @@ TEST_F(Graph, RemovalWithCleanupStopsTheWholeSubtree) {
     EXPECT_EQ(ticks, 2);
 
     // Without cleanup the subtree only pauses, and resumes when re-added.
-    branch->retain();
+    RefPtr<Node> held(branch);
     branch->removeFromParentAndCleanup(false);
     frames(2);
     EXPECT_EQ(ticks, 2);
     scene->addChild(branch);
-    branch->release();
+    held = nullptr;
     frames(1);
     EXPECT_EQ(ticks, 3);
     EXPECT_EQ(leaf->getNumberOfRunningActions(), 1u);
@@ -198,14 +202,47 @@ TEST_F(Graph, RemovalWithCleanupStopsTheWholeSubtree) {
 
 TEST_F(Graph, LiveCountsReturnWhenNodesAreReleased) {
     {
-        Node* keep = Node::create();
-        keep->retain();
+        RefPtr<Node> keep(Node::create());
         keep->addChild(Node::create());
         keep->addChild(sprite("a.png", 4, 4));
         EXPECT_EQ(Node::liveCount(), nodesBefore + 3);
         AutoreleasePool::drain();
         EXPECT_EQ(Node::liveCount(), nodesBefore + 3);  // the parent holds its children
-        keep->release();
+    }
+    EXPECT_EQ(Node::liveCount(), nodesBefore);
+}
+
+// A node whose init step can be made to fail.
+class Picky : public Node {
+public:
+    static bool accept;
+    static Picky* create() { return make<Picky>(); }
+
+protected:
+    friend class eng::Maker;
+    bool init() override { return accept; }
+};
+bool Picky::accept = true;
+
+TEST_F(Graph, MadeObjectsBelongToThePoolUntilHeldAndAFailedInitLeavesNothing) {
+    Picky::accept = false;
+    EXPECT_EQ(Picky::create(), nullptr);
+    EXPECT_EQ(Node::liveCount(), nodesBefore);
+    EXPECT_EQ(AutoreleasePool::pending(), 0u);
+
+    Picky::accept = true;
+    Picky* made = Picky::create();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->getReferenceCount(), 1);  // the pool's
+    EXPECT_EQ(AutoreleasePool::pending(), 1u);
+    {
+        RefPtr<Node> held(made);
+        RefPtr<Node> copy = held;
+        EXPECT_EQ(made->getReferenceCount(), 3);
+        AutoreleasePool::drain();
+        EXPECT_EQ(made->getReferenceCount(), 2);
+        copy = nullptr;
+        EXPECT_EQ(Node::liveCount(), nodesBefore + 1);
     }
     EXPECT_EQ(Node::liveCount(), nodesBefore);
 }

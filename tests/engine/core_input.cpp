@@ -180,14 +180,13 @@ TEST_F(Input, HiddenDetachedOrDeadOwnersGetNothing) {
     layer->addChild(hiddenParent);
     hiddenParent->setVisible(false);
     recordOn(child, "hidden");
-    Node* loose = Node::create();
-    loose->retain();
+    RefPtr<Node> loose(Node::create());
     recordOn(loose, "loose");
     events().touchBegan(1, Vec2(1, 1));
     events().keyReleased(KeyCode::Back);
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(events().listenerCount(), 2u);
-    loose->release();
+    loose = nullptr;
     AutoreleasePool::drain();  // the last reference: its listener goes with it
     EXPECT_EQ(events().listenerCount(), 1u);
 }

@@ -117,7 +117,7 @@ TEST_F(Timing, NodeRemovedByItsOwnCallBackStaysAliveUntilItReturns) {
 
 TEST_F(Timing, NothingRunsWhileTheNodeIsOffStageOrTheLoopIsStopped) {
     Node* loose = Node::create();
-    loose->retain();
+    RefPtr<Node> held(loose);  // off stage: nothing else holds it
     int fired = 0;
     loose->runAction(MoveTo::create(0.1f, Vec2(50, 50)));
     loose->schedule([&](float) { ++fired; }, 0.f, "t");
@@ -125,7 +125,7 @@ TEST_F(Timing, NothingRunsWhileTheNodeIsOffStageOrTheLoopIsStopped) {
     EXPECT_EQ(loose->getPosition(), Vec2(0, 0));
     EXPECT_EQ(fired, 0);
     scene->addChild(loose);
-    loose->release();
+    held = nullptr;
     dir->stopAnimation();
     const auto before = dir->getFrameCount();
     frames(10);

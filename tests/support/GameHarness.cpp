@@ -188,7 +188,7 @@ void GameHarness::video(bool ok) {
 SceneFrame* GameHarness::frame() const {
     eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<SceneFrame*>(scene->getChildren().front());
+    return dynamic_cast<SceneFrame*>(scene->getChildren().front().get());
 }
 
 std::string GameHarness::sceneName() const {

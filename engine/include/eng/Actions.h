@@ -42,8 +42,6 @@ public:
     void step(float dt) override;
     bool isDone() const override;
     virtual void update(float t) = 0;
-    // For sequences and repeats: restart from the beginning.
-    virtual FiniteTimeAction* clone() const = 0;
     // Time stepped past the end (carried into what follows).
     float overshoot() const;
 
@@ -58,7 +56,6 @@ class DelayTime : public FiniteTimeAction {
 public:
     static DelayTime* create(float seconds);
     void update(float) override {}
-    FiniteTimeAction* clone() const override;
 
 private:
     using FiniteTimeAction::FiniteTimeAction;
@@ -69,7 +66,6 @@ public:
     static CallFunc* create(std::function<void()> fn);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    FiniteTimeAction* clone() const override;
 
 private:
     CallFunc() : FiniteTimeAction(0.f) {}
@@ -82,7 +78,6 @@ public:
     static MoveTo* create(float duration, const Vec2& target);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    FiniteTimeAction* clone() const override;
 
 private:
     using FiniteTimeAction::FiniteTimeAction;
@@ -95,7 +90,6 @@ public:
     static RotateBy* create(float duration, float deltaDegrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    FiniteTimeAction* clone() const override;
 
 private:
     using FiniteTimeAction::FiniteTimeAction;
@@ -108,7 +102,6 @@ public:
     static FadeIn* create(float duration);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    FiniteTimeAction* clone() const override;
 
 private:
     using FiniteTimeAction::FiniteTimeAction;
@@ -120,7 +113,6 @@ public:
     static FadeOut* create(float duration);
     void startWithTarget(Node* target) override;
     void update(float t) override;
-    FiniteTimeAction* clone() const override;
 
 private:
     using FiniteTimeAction::FiniteTimeAction;
@@ -138,14 +130,10 @@ public:
     bool isDone() const override;
     void stop() override;
     void update(float) override {}
-    FiniteTimeAction* clone() const override;
-
-protected:
-    ~Sequence() override;
 
 private:
     Sequence() : FiniteTimeAction(0.f) {}
-    std::vector<FiniteTimeAction*> actions_;  // retained
+    std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::size_t current_ = 0;
     bool done_ = false;
 };
@@ -160,12 +148,9 @@ public:
     bool isDone() const override { return false; }
     void stop() override;
 
-protected:
-    ~RepeatForever() override;
-
 private:
     RepeatForever() = default;
-    FiniteTimeAction* inner_ = nullptr;  // retained
+    RefPtr<FiniteTimeAction> inner_;
     bool stopped_ = false;
 };
 

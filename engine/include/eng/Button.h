@@ -6,11 +6,11 @@
 
 #include "eng/Input.h"
 #include "eng/Node.h"
+#include "eng/Sprite.h"
 
 namespace eng {
 
 class ScrollView;
-class Sprite;
 
 // A widget button made from images. It claims touches that begin on it and
 // reports their phases to its listener: Began, then Moved while the finger
@@ -36,6 +36,7 @@ public:
     void deliver(TouchPhase phase);
 
 protected:
+    friend class Maker;
     Button();
     ~Button() override;
     bool initWithImages(const std::string& normal, const std::string& pressed,
@@ -43,9 +44,8 @@ protected:
 
 private:
     std::string normalPath_;
-    Sprite* normal_ = nullptr;
-    Sprite* pressed_ = nullptr;
-    Sprite* disabled_ = nullptr;
+    // Kept out of the tree: the button draws the one that applies.
+    RefPtr<Sprite> normal_, pressed_, disabled_;
     Listener listener_;
     bool enabled_ = true;
     bool highlighted_ = false;

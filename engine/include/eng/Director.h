@@ -10,6 +10,7 @@
 
 #include "eng/Application.h"
 #include "eng/Input.h"
+#include "eng/Ref.h"
 #include "eng/Types.h"
 #include "eng/View.h"
 
@@ -104,10 +105,10 @@ private:
     friend class Scene;
     void contentShown(Scene* s);
 
-    Scene* running_ = nullptr;      // retained
-    Scene* next_ = nullptr;         // retained
-    Scene* held_ = nullptr;         // retained: replaced, still drawn
-    Scene* placeholder_ = nullptr;  // retained
+    RefPtr<Scene> running_;
+    RefPtr<Scene> next_;
+    RefPtr<Scene> held_;  // replaced, still drawn
+    RefPtr<Scene> placeholder_;
     EventDispatcher events_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TextureCache> textures_;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "eng/Types.h"
 
@@ -64,14 +65,14 @@ public:
     // Cancels every touch in progress (scene change, app to background).
     void cancelAllTouches();
 
-    struct Impl;
     EventDispatcher();
     ~EventDispatcher();
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
 private:
-    Impl* impl_;
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace eng

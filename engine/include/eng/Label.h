@@ -5,10 +5,10 @@
 #include <string>
 
 #include "eng/Node.h"
+#include "eng/Texture.h"
 
 namespace eng {
 
-class Texture;
 struct TextStyle;
 
 enum class TextHAlign { Left, Center, Right };
@@ -43,6 +43,7 @@ public:
     static std::uint64_t rasterCount();
 
 protected:
+    friend class Maker;
     Label();
     ~Label() override;
     bool initWithTTF(const std::string& text, const std::string& fontPath, float fontSize,
@@ -65,7 +66,7 @@ private:
     bool rasterDirty_ = true;
     bool fontOk_ = false;
     std::string fontFull_;  // resolved once; empty when refused
-    Texture* raster_ = nullptr;
+    RefPtr<Texture> raster_;
 };
 
 }  // namespace eng

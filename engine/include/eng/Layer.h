@@ -12,6 +12,7 @@ public:
     std::string_view kind() const override { return "Layer"; }
 
 protected:
+    friend class Maker;
     Layer();
     bool init() override;
 };
@@ -25,6 +26,7 @@ public:
     std::string_view kind() const override { return "ColorLayer"; }
 
 protected:
+    friend class Maker;
     ColorLayer();
     bool initWithColor(const Color4& color, float width, float height);
 

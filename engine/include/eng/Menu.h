@@ -30,6 +30,7 @@ public:
     std::string_view kind() const override { return "Menu"; }
 
 protected:
+    friend class Maker;
     Menu();
     ~Menu() override;
     bool init() override;
@@ -40,7 +41,7 @@ private:
     void clearSelection();
 
     bool enabled_ = true;
-    MenuItem* selected_ = nullptr;  // retained while selected
+    RefPtr<MenuItem> selected_;
     int touchId_ = -1;
     ListenerId listener_ = 0;
 };
@@ -63,6 +64,7 @@ public:
     std::string_view kind() const override { return "MenuItem"; }
 
 protected:
+    friend class Maker;
     MenuItem();
     bool initWithSprites(Sprite* normal, Sprite* pressed, Callback cb);
 

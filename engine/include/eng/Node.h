@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,9 @@ namespace eng {
 class Action;
 class Renderer;
 class Scene;
+namespace detail {
+struct NodeAccess;
+}
 
 class Node : public Ref {
 public:
@@ -40,8 +44,9 @@ public:
     void reorderChild(Node* child, int localZOrder);
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return localZ_; }
-    // Children in drawing order: by local z, then by order of arrival.
-    const std::vector<Node*>& getChildren() const;
+    // Children in drawing order: by local z, then by order of arrival. The
+    // parent holds them.
+    const std::vector<RefPtr<Node>>& getChildren() const;
     std::size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getParent() const { return parent_; }
@@ -109,7 +114,6 @@ public:
     // --- actions --------------------------------------------------------
     Action* runAction(Action* action);
     void stopAllActions();
-    void stopAction(Action* action);
     std::size_t getNumberOfRunningActions() const;
 
     // --- scheduler (keys are per node) -------------------------------
@@ -140,7 +144,12 @@ public:
     // Number of Node objects alive in the process (for leak checks).
     static std::size_t liveCount();
 
+    // The engine's bookkeeping of the node's actions, schedules and
+    // listeners; known only inside the engine's core.
+    struct Internal;
+
 protected:
+    friend class Maker;
     Node();
     ~Node() override;
     virtual bool init() { return true; }
@@ -159,7 +168,7 @@ private:
     void setRunningRecursive(bool running);
 
     Node* parent_ = nullptr;
-    mutable std::vector<Node*> children_;
+    mutable std::vector<RefPtr<Node>> children_;
     mutable bool childrenDirty_ = false;
     int localZ_ = 0;
     std::uint64_t arrival_ = 0;
@@ -178,10 +187,10 @@ private:
     mutable bool transformDirty_ = true;
     mutable Affine toParent_;
 
-public:
-    // Engine-internal bookkeeping (actions, schedules, listeners).
-    struct Internal;
-    Internal* internal_ = nullptr;
+    // Made on first use; the core's units reach it through
+    // detail::NodeAccess.
+    friend struct detail::NodeAccess;
+    std::unique_ptr<Internal> internal_;
 };
 
 }  // namespace eng

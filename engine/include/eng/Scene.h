@@ -22,6 +22,7 @@ public:
     void showContent();
 
 protected:
+    friend class Maker;
     Scene();
     bool init() override;
 

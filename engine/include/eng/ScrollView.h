@@ -40,6 +40,7 @@ public:
     std::string_view kind() const override { return "ScrollView"; }
 
 protected:
+    friend class Maker;
     ScrollView();
     ~ScrollView() override;
     bool initWithViewSize(const Size& s);
@@ -59,10 +60,8 @@ private:
     Node* container_ = nullptr;
     bool bounce_ = true;
     bool dragging_ = false;
-
-public:
-    struct Scroll;  // engine-internal scrolling state
-    Scroll* scroll_ = nullptr;
+    struct Scroll;  // dragging and inertia
+    std::unique_ptr<Scroll> scroll_;
 };
 
 }  // namespace eng

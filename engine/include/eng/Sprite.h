@@ -4,10 +4,9 @@
 #include <string>
 
 #include "eng/Node.h"
+#include "eng/Texture.h"
 
 namespace eng {
-
-class Texture;
 
 // An image. Content size = image size in pixels (content scale factor 1).
 // A missing image gives a magenta placeholder and one log line.
@@ -23,12 +22,13 @@ public:
     std::string_view kind() const override { return "Sprite"; }
 
 protected:
+    friend class Maker;
     Sprite();
     ~Sprite() override;
     bool initWithFile(const std::string& imagePath);
 
 private:
-    Texture* texture_ = nullptr;
+    RefPtr<Texture> texture_;
     std::string path_;
 };
 

@@ -55,8 +55,8 @@ public:
     ~TextureCache();
 
 private:
-    std::map<std::string, Texture*> cache_;  // retained
-    std::set<std::string> failed_;           // full paths that did not load
+    std::map<std::string, RefPtr<Texture>> cache_;
+    std::set<std::string> failed_;  // full paths that did not load
 };
 
 }  // namespace eng
