@@ -3,15 +3,10 @@
 #include "Core.h"
 #include "eng/Director.h"
 #include "eng/Platform.h"
-#include "eng/ScrollView.h"
 #include "eng/Sprite.h"
 #include "eng/Texture.h"
 
 namespace eng {
-
-namespace {
-constexpr float kScrollThreshold = 10.f;  // design units before a touch scrolls
-}  // namespace
 
 Button::Button() {
     setAnchorPoint(Vec2(0.5f, 0.5f));
@@ -57,52 +52,20 @@ void Button::onEnter() {
             return false;
         touchId_ = t.id;
         highlighted_ = true;
-        handedToScroll_ = false;
-        scrollParent_ = nullptr;
-        for (Node* p = getParent(); p; p = p->getParent()) {
-            if (auto* sv = dynamic_cast<ScrollView*>(p)) {
-                scrollParent_ = sv;
-                sv->beginTouch();
-                break;
-            }
-        }
         deliver(TouchPhase::Began);
         return true;
     };
-    // The scroll view is an ancestor only while we are in it; check by
-    // address before using it.
-    auto liveScroll = [this]() -> ScrollView* {
-        for (Node* p = getParent(); p; p = p->getParent())
-            if (p == scrollParent_) return scrollParent_;
-        return nullptr;
-    };
-    h.moved = [this, liveScroll](Touch& t) {
+    h.moved = [this](Touch& t) {
         if (t.id != touchId_) return;
-        ScrollView* sv = liveScroll();
-        if (handedToScroll_) {
-            if (sv) sv->moveTouch(t);
-            return;
-        }
-        if (sv && t.location.distance(t.startLocation) > kScrollThreshold) {
-            handedToScroll_ = true;
-            highlighted_ = false;
-            deliver(TouchPhase::Canceled);
-            sv->moveTouch(t);
-            return;
-        }
         highlighted_ = Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location));
         deliver(TouchPhase::Moved);
     };
-    auto finish = [this, liveScroll](Touch& t, bool cancelled) {
+    // Cancelled too when a container (a scroll view) takes the touch over.
+    auto finish = [this](Touch& t, bool cancelled) {
         if (t.id != touchId_) return;
         touchId_ = -1;
         highlighted_ = false;
-        ScrollView* sv = liveScroll();
-        bool handed = handedToScroll_;
-        handedToScroll_ = false;
-        scrollParent_ = nullptr;
-        if (sv) sv->endTouch();
-        if (!handed) deliver(cancelled ? TouchPhase::Canceled : TouchPhase::Ended);
+        deliver(cancelled ? TouchPhase::Canceled : TouchPhase::Ended);
     };
     h.ended = [finish](Touch& t) { finish(t, false); };
     h.cancelled = [finish](Touch& t) { finish(t, true); };

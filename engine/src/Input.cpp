@@ -8,7 +8,6 @@
 #include "eng/Director.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
-#include "eng/ScrollView.h"
 
 namespace eng {
 
@@ -21,12 +20,15 @@ struct Listener {
     TouchHandlers touch;
     std::function<void(KeyCode)> key;
     bool dead = false;
-    std::vector<Node*> clips;  // enclosing scroll views, refreshed with the order
+    std::vector<Node*> clips;  // ancestors that clip their children, refreshed with the order
 };
 
 struct Active {
     Touch touch;
     std::vector<Listener*> claimers;
+    // Listeners of the claimers' ancestors that may take the touch over,
+    // nearest first.
+    std::vector<Listener*> watchers;
 };
 
 }  // namespace
@@ -47,7 +49,7 @@ struct EventDispatcher::Impl {
     void assign(Node* n, int& counter) {
         if (!n->isVisible()) return;
         const auto& children = n->getChildren();
-        bool clips = dynamic_cast<ScrollView*>(n) != nullptr;
+        const bool clips = n->clipsChildren();
         std::size_t i = 0;
         if (clips) clipStack.push_back(n);
         for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
@@ -107,7 +109,11 @@ struct EventDispatcher::Impl {
     void purge() {
         if (depth > 0 || !needsPurge) return;
         needsPurge = false;
-        for (Active& a : active) std::erase_if(a.claimers, [](Listener* l) { return l->dead; });
+        auto dead = [](Listener* l) { return l->dead; };
+        for (Active& a : active) {
+            std::erase_if(a.claimers, dead);
+            std::erase_if(a.watchers, dead);
+        }
         std::erase_if(ordered, [](Listener* l) { return l->dead; });
         std::erase_if(all, [](const std::unique_ptr<Listener>& l) { return l->dead; });
     }
@@ -118,8 +124,41 @@ struct EventDispatcher::Impl {
         return nullptr;
     }
 
+    // The touch listeners with a take-over rule on the ancestors of the
+    // claimers' nodes, nearest first.
+    std::vector<Listener*> watchersOf(const std::vector<Listener*>& claimers) const {
+        std::vector<Listener*> found;
+        for (const Listener* c : claimers) {
+            for (Node* p = c->owner->getParent(); p; p = p->getParent()) {
+                const Node::Internal* in = detail::NodeAccess::find(*p);
+                if (!in || in->listeners == 0) continue;
+                for (const auto& l : all) {
+                    if (l->dead || l->owner != p || !l->isTouch || !l->touch.takeOver) continue;
+                    if (std::count(claimers.begin(), claimers.end(), l.get()) ||
+                        std::count(found.begin(), found.end(), l.get()))
+                        continue;
+                    found.push_back(l.get());
+                }
+            }
+        }
+        return found;
+    }
+
+    // Cancels each of `listeners` that still runs.
+    void cancel(const std::vector<Listener*>& listeners, Touch& t) {
+        for (Listener* l : listeners) {
+            if (l->dead || !l->owner->isRunning() || !l->touch.cancelled) continue;
+            RefPtr<Node> keep(l->owner);
+            l->touch.cancelled(t);
+        }
+    }
+
+    // Asks the watchers of touch `id`, nearest first, whether one takes it.
+    void offerTakeOver(int id, Touch& t);
+
     ListenerId add(Node* owner, std::unique_ptr<Listener> l);
-    // Delivers the end of a touch (ended or cancelled) to its claimers.
+    // Delivers the end of a touch (ended or cancelled) to its claimers, and
+    // lets its watchers know it is gone.
     void finish(int id, Vec2 world, bool cancelled);
 };
 
@@ -204,6 +243,14 @@ void EventDispatcher::touchBegan(int id, Vec2 world) {
         claimed.claimers.push_back(l);
         if (l->touch.swallow) break;
     }
+    if (!claimed.claimers.empty()) {
+        claimed.watchers = d.watchersOf(claimed.claimers);
+        for (Listener* w : claimed.watchers) {
+            if (!Impl::eligible(w) || !w->touch.began) continue;
+            RefPtr<Node> keep(w->owner);
+            w->touch.began(t);  // its answer does not matter: the touch is not its own yet
+        }
+    }
     --d.depth;
     if (!claimed.claimers.empty()) {
         claimed.touch = t;
@@ -219,8 +266,11 @@ void EventDispatcher::touchMoved(int id, Vec2 world) {
     a->touch.previousLocation = a->touch.location;
     a->touch.location = world;
     Touch t = a->touch;
-    std::vector<Listener*> claimers = a->claimers;
     ++d.depth;
+    if (!a->watchers.empty()) d.offerTakeOver(id, t);
+    a = d.find(id);  // the handlers may have changed the list
+    std::vector<Listener*> claimers;
+    if (a) claimers = a->claimers;
     for (Listener* l : claimers) {
         if (!Impl::eligible(l) || !l->touch.moved) continue;
         RefPtr<Node> keep(l->owner);
@@ -228,6 +278,29 @@ void EventDispatcher::touchMoved(int id, Vec2 world) {
     }
     --d.depth;
     d.purge();
+}
+
+void EventDispatcher::Impl::offerTakeOver(int id, Touch& t) {
+    Active* a = find(id);
+    for (std::size_t k = 0; a && k < a->watchers.size(); ++k) {
+        Listener* w = a->watchers[k];
+        if (!eligible(w)) continue;
+        bool take = false;
+        {
+            RefPtr<Node> keep(w->owner);
+            take = w->touch.takeOver(t);
+        }
+        a = find(id);
+        if (!take || !a || k >= a->watchers.size() || a->watchers[k] != w) continue;
+        // From this move on the touch is the watcher's: the claimers and the
+        // nearer watchers, which let it pass, are done with it.
+        std::vector<Listener*> done = a->claimers;
+        done.insert(done.end(), a->watchers.begin(), a->watchers.begin() + k);
+        a->claimers = {w};
+        a->watchers.erase(a->watchers.begin(), a->watchers.begin() + k + 1);
+        cancel(done, t);
+        return;
+    }
 }
 
 void EventDispatcher::Impl::finish(int id, Vec2 world, bool cancelled) {
@@ -249,6 +322,7 @@ void EventDispatcher::Impl::finish(int id, Vec2 world, bool cancelled) {
         RefPtr<Node> keep(l->owner);
         fn(a.touch);
     }
+    cancel(a.watchers, a.touch);
     --depth;
     purge();
 }

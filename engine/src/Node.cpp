@@ -151,10 +151,6 @@ Scene* Node::getScene() const {
 
 // --- transform and look -----------------------------------------------------
 
-void Node::markTransformDirty() {
-    transformDirty_ = true;
-}
-
 void Node::setPosition(const Vec2& p) {
     if (p == position_) return;
     position_ = p;
@@ -213,6 +209,12 @@ void Node::setColor(const Color3& c) {
 void Node::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
+    detail::graphChanged();
+}
+
+void Node::setClipsChildren(bool clips) {
+    if (clips == clipsChildren_) return;
+    clipsChildren_ = clips;
     detail::graphChanged();
 }
 
@@ -352,13 +354,6 @@ void Node::cleanup() {
     forEachChildSafely(children_, [this](Node* c) {
         if (c->parent_ == this) c->cleanup();
     });
-}
-
-void Node::setRunningRecursive(bool running) {
-    if (running)
-        onEnter();
-    else
-        onExit();
 }
 
 // --- drawing -----------------------------------------------------------------

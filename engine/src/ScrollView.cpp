@@ -26,7 +26,7 @@ struct ScrollView::Scroll {
 };
 
 ScrollView::ScrollView() : scroll_(std::make_unique<Scroll>()) {
-    clipsChildren_ = true;
+    setClipsChildren(true);
 }
 
 ScrollView::~ScrollView() = default;
@@ -194,13 +194,10 @@ void ScrollView::onEnter() {
     };
     h.ended = [this](Touch&) { endTouch(); };
     h.cancelled = [this](Touch&) { endTouch(); };
+    // A touch a button inside took: it begins here too (began above stops
+    // the content), and becomes a drag once the finger has moved far enough.
+    h.takeOver = [](Touch& t) { return t.location.distance(t.startLocation) > kScrollThreshold; };
     scroll_->listener = events->addTouchListener(this, std::move(h));
-}
-
-void ScrollView::visitClipped(Renderer& r, const Affine& toWorld, uint8_t opacity) {
-    r.pushClip(toWorld.applyRect(Rect(Vec2(), viewSize_)));
-    for (Node* c : getChildren()) c->visit(r, toWorld, opacity);
-    r.popClip();
 }
 
 }  // namespace eng

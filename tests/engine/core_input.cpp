@@ -261,6 +261,70 @@ TEST_F(Input, KeyReleasesReachEveryVisibleRunningOwner) {
     EXPECT_EQ(keys, std::vector<std::string>{"a"});
 }
 
+TEST_F(Input, ANodeThatClipsItsChildrenKeepsTouchesAndDrawingInside) {
+    recordOn(layer, "below");
+    Node* box = Node::create();
+    box->setContentSize(Size(200, 200));
+    box->setPosition(100, 100);
+    Node* inner = sprite("inner.png", 1000, 1000);  // far larger than the box
+    box->addChild(inner);
+    layer->addChild(box);
+    recordOn(inner, "inner");
+    box->setClipsChildren(true);
+    tap(Vec2(150, 150));
+    tap(Vec2(400, 400));  // on the inner node, outside the box
+    EXPECT_EQ(seen, (Seen{"inner began", "inner ended", "below began", "below ended"}));
+    fake::Renderer r;
+    dir->mainLoop(0.025f, &r);
+    EXPECT_EQ(r.names(), (std::vector<std::string>{"clip", "inner.png", "unclip"}));
+    EXPECT_EQ(r.ops[0].clip, Rect(100, 100, 200, 200));
+
+    seen.clear();
+    box->setClipsChildren(false);
+    tap(Vec2(400, 400));
+    EXPECT_EQ(seen, (Seen{"inner began", "inner ended"}));
+}
+
+TEST_F(Input, AContainerTakesOverATouchClaimedInsideIt) {
+    // outer > mid > child: outer takes a touch once it has moved 30 units,
+    // mid never does.
+    Node* outer = Node::create();
+    Node* mid = Node::create();
+    Node* child = Node::create();
+    layer->addChild(outer);
+    outer->addChild(mid);
+    mid->addChild(child);
+    recordOn(child, "child");
+    auto container = [this](Node* owner, const std::string& name, float after) {
+        TouchHandlers h;
+        h.began = [this, name](Touch&) { return seen.push_back(name + " began"), true; };
+        h.moved = [this, name](Touch&) { seen.push_back(name + " moved"); };
+        h.ended = [this, name](Touch&) { seen.push_back(name + " ended"); };
+        h.cancelled = [this, name](Touch&) { seen.push_back(name + " cancelled"); };
+        h.takeOver = [after](Touch& t) { return t.location.distance(t.startLocation) > after; };
+        events().addTouchListener(owner, h);
+    };
+    container(mid, "mid", 1e9f);
+    container(outer, "outer", 30);
+
+    events().touchBegan(1, Vec2(10, 10));
+    events().touchMoved(1, Vec2(20, 10));
+    events().touchMoved(1, Vec2(50, 10));  // outer takes it here
+    events().touchMoved(1, Vec2(60, 10));
+    events().touchEnded(1, Vec2(60, 10));
+    EXPECT_EQ(seen,
+              (Seen{"child began", "mid began", "outer began", "child moved", "child cancelled",
+                    "mid cancelled", "outer moved", "outer moved", "outer ended"}));
+
+    // Never taken: the containers learn that it is over.
+    seen.clear();
+    events().touchBegan(2, Vec2(10, 10));
+    events().touchMoved(2, Vec2(15, 10));
+    events().touchEnded(2, Vec2(15, 10));
+    EXPECT_EQ(seen, (Seen{"child began", "mid began", "outer began", "child moved", "child ended",
+                          "mid cancelled", "outer cancelled"}));
+}
+
 TEST_F(Input, TouchLocationsConvertToNodeSpace) {
     Layer* offset = Layer::create();
     offset->setPosition(180, 0);

@@ -10,12 +10,11 @@
 
 namespace eng {
 
-class ScrollView;
-
 // A widget button made from images. It claims touches that begin on it and
 // reports their phases to its listener: Began, then Moved while the finger
 // moves, then Ended when the touch ends (inside or outside) or Cancelled
-// when the touch is cancelled or taken over by an enclosing scroll view.
+// when the touch is cancelled or taken over by a container it is in (a
+// scroll view that scrolls instead).
 class Button : public Node {
 public:
     enum class TouchPhase { Began, Moved, Ended, Canceled };
@@ -32,9 +31,6 @@ public:
     std::string_view kind() const override { return "Button"; }
     const std::string& getImagePath() const { return normalPath_; }
 
-    // Used by the engine's touch routing.
-    void deliver(TouchPhase phase);
-
 protected:
     friend class Maker;
     Button();
@@ -43,6 +39,8 @@ protected:
                         const std::string& disabled);
 
 private:
+    void deliver(TouchPhase phase);
+
     std::string normalPath_;
     // Kept out of the tree: the button draws the one that applies.
     RefPtr<Sprite> normal_, pressed_, disabled_;
@@ -50,8 +48,6 @@ private:
     bool enabled_ = true;
     bool highlighted_ = false;
     int touchId_ = -1;
-    ScrollView* scrollParent_ = nullptr;  // for the touch in progress
-    bool handedToScroll_ = false;
     ListenerId listenerId_ = 0;
 };
 

@@ -10,7 +10,8 @@
 // the claiming listener receives moved / ended / cancelled for it. With
 // swallowing, a claimed touch is offered to no listener below. A claimer
 // hidden while its touch is down gets cancelled instead of ended. Touches
-// that begin outside a scroll view never reach listeners inside it.
+// that begin outside a node that clips its children never reach listeners
+// inside it.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,14 @@ struct TouchHandlers {
     std::function<void(Touch&)> ended;
     std::function<void(Touch&)> cancelled;
     bool swallow = true;
+    // How a container takes over a touch that a listener of a node inside
+    // it claimed (a scroll view taking a drag from a button it holds): the
+    // container's listener sees such a touch begin (`began`, whose answer
+    // then does not matter) and is asked on each move, nearest container
+    // first; the first to answer true has the touch from that move on, as
+    // if it had claimed it, and the listener that had it is cancelled. A
+    // container that never takes the touch is cancelled when it ends.
+    std::function<bool(Touch&)> takeOver;
 };
 
 class EventDispatcher {

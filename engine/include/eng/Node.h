@@ -89,6 +89,12 @@ public:
     virtual void setColor(const Color3& c);
     const Color3& getColor() const { return color_; }
 
+    // A node that clips its children shows them only inside its content
+    // rectangle, and only a touch that begins there reaches their listeners
+    // (the renderer and the event dispatcher both read this).
+    void setClipsChildren(bool clips);
+    bool clipsChildren() const { return clipsChildren_; }
+
     // A hidden node and its children are not drawn and take no touches.
     virtual void setVisible(bool v);
     bool isVisible() const { return visible_; }
@@ -153,19 +159,12 @@ protected:
     Node();
     ~Node() override;
     virtual bool init() { return true; }
-    void markTransformDirty();
-    // Set by nodes that clip what their children draw to their content
-    // rectangle (scroll views).
-    bool clipsChildren_ = false;
 
-    friend class Director;
     friend class Renderer;
-    friend class ScrollView;
     void visit(Renderer& r, const Affine& parentToWorld, uint8_t parentOpacity);
 
 private:
     void sortChildrenIfNeeded() const;
-    void setRunningRecursive(bool running);
 
     Node* parent_ = nullptr;
     mutable std::vector<RefPtr<Node>> children_;
@@ -183,6 +182,7 @@ private:
     uint8_t opacity_ = 255;
     Color3 color_ = colors::White;
     bool visible_ = true;
+    bool clipsChildren_ = false;
     bool running_ = false;
     mutable bool transformDirty_ = true;
     mutable Affine toParent_;

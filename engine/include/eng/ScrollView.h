@@ -15,9 +15,10 @@ namespace eng {
 //
 // A touch that begins inside the view is claimed by the view. Widget
 // buttons inside it get the touch first; when the finger moves far enough
-// to scroll (more than 10 design units), the button's touch is cancelled
-// and the view scrolls instead. Touches outside the view never reach its
-// content.
+// to scroll (more than 10 design units), the view takes the touch over
+// (TouchHandlers::takeOver): the button's touch is cancelled and the view
+// scrolls instead. It clips its children, so touches outside the view never
+// reach its content.
 class ScrollView : public Layer {
 public:
     enum class Direction { Horizontal, Vertical, Both };
@@ -36,7 +37,6 @@ public:
     Node* getContainer() const { return container_; }
     bool isDragging() const { return dragging_; }
     void onEnter() override;
-    void visitClipped(Renderer& r, const Affine& toWorld, uint8_t opacity);
     std::string_view kind() const override { return "ScrollView"; }
 
 protected:
@@ -46,7 +46,6 @@ protected:
     bool initWithViewSize(const Size& s);
 
 private:
-    friend class Button;
     void tick(float dt);
     void beginTouch();
     void moveTouch(const Touch& t);  // after the scroll threshold
