@@ -15,14 +15,18 @@ protected:
         scene->addChild(layer);
     }
 
-    // A swallowing listener that claims every touch and notes each phase.
-    ListenerId recordOn(Node* owner, const std::string& name, bool swallow = true) {
+    // Handlers that claim every touch and note each phase.
+    TouchHandlers recording(const std::string& name) {
         TouchHandlers h;
-        h.swallow = swallow;
         h.began = [this, name](Touch&) { return seen.push_back(name + " began"), true; };
         h.moved = [this, name](Touch&) { seen.push_back(name + " moved"); };
         h.ended = [this, name](Touch&) { seen.push_back(name + " ended"); };
         h.cancelled = [this, name](Touch&) { seen.push_back(name + " cancelled"); };
+        return h;
+    }
+    ListenerId recordOn(Node* owner, const std::string& name, bool swallow = true) {
+        TouchHandlers h = recording(name);
+        h.swallow = swallow;
         return events().addTouchListener(owner, h);
     }
 
@@ -296,11 +300,7 @@ TEST_F(Input, AContainerTakesOverATouchClaimedInsideIt) {
     mid->addChild(child);
     recordOn(child, "child");
     auto container = [this](Node* owner, const std::string& name, float after) {
-        TouchHandlers h;
-        h.began = [this, name](Touch&) { return seen.push_back(name + " began"), true; };
-        h.moved = [this, name](Touch&) { seen.push_back(name + " moved"); };
-        h.ended = [this, name](Touch&) { seen.push_back(name + " ended"); };
-        h.cancelled = [this, name](Touch&) { seen.push_back(name + " cancelled"); };
+        TouchHandlers h = recording(name);
         h.takeOver = [after](Touch& t) { return t.location.distance(t.startLocation) > after; };
         events().addTouchListener(owner, h);
     };
