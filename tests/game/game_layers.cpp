@@ -32,9 +32,6 @@ std::string firstFolder(const fs::path& relative) {
     return relative.empty() ? "" : relative.begin()->string();
 }
 
-// "frame/LevelShell.cpp includes screens/SceneEnd.h" for every include that
-// leaves the file's folder for one it may not include, and a line for every
-// file in a folder the order does not know.
 // The path of an include line ("x/y.h" of `#include "x/y.h"`), else empty.
 // Plain string work: GCC 12's sanitizer build warns inside std::regex.
 std::string includedPath(const std::string& line) {
@@ -53,6 +50,9 @@ std::string includedPath(const std::string& line) {
     return end == std::string::npos || end == i + 1 ? "" : line.substr(i + 1, end - i - 1);
 }
 
+// "frame/LevelShell.cpp includes screens/SceneEnd.h" for every include that
+// leaves the file's folder for one it may not include, and a line for every
+// file in a folder the order does not know.
 std::vector<std::string> wrongIncludes(const fs::path& root) {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root)) {
