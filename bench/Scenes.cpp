@@ -18,24 +18,20 @@ constexpr eng::Vec2 kHomeSetting{100, 1800}, kHomeAddCoins{940, 1800};
 constexpr eng::Vec2 kEndNext{740, 600};
 constexpr eng::Vec2 kPause{100, 1820}, kHint{980, 1820}, kFreeCoins{100, 1640}, kGift{980, 1640};
 
-bool home(GameHarness& h, std::string& why) {
+bool home(Game& h, std::string& why) {
     h.launch();
-    if (waitBuilt(h, "SceneHome")) return true;
+    if (h.waitUntilBuilt("SceneHome")) return true;
     why = "home not built";
     return false;
 }
 
-bool level(GameHarness& h, int n, std::string& why) {
-    try {
-        h.launchAtLevel(n);
-    } catch (const std::exception& e) {
-        why = e.what();
-        return false;
-    }
-    return true;
+bool level(Game& h, int n, std::string& why) {
+    if (h.launchAtLevel(n)) return true;
+    why = "level " + std::to_string(n) + " not built";
+    return false;
 }
 
-bool dialog(GameHarness& h, int n, eng::Vec2 opener, const char* name, std::string& why) {
+bool dialog(Game& h, int n, eng::Vec2 opener, const char* name, std::string& why) {
     if (!level(h, n, why)) return false;
     auto* shell = h.layer<LevelShell>();
     if (!shell || !shell->header) {
@@ -58,14 +54,13 @@ bool dialog(GameHarness& h, int n, eng::Vec2 opener, const char* name, std::stri
 
 }  // namespace
 
-bool waitBuilt(GameHarness& h, const std::string& name) {
-    for (int i = 0; i < 200; ++i) {
-        SceneFrame* f = h.frame();
-        if (f && h.sceneName() == name && f->isScheduled("update")) return true;
-        h.frames(1);
-    }
-    return false;
-}
+Game::Game(eng::Size screen)
+    : GameDriver([screen] {
+          Options o;
+          o.screen = screen;
+          o.assetRoot = BRAINVALE_ASSET_DIR;
+          return o;
+      }()) {}
 
 double cpuSeconds() {
     timespec ts{};
@@ -76,7 +71,7 @@ double cpuSeconds() {
 SceneCase levelScene(int n) {
     char name[16];
     std::snprintf(name, sizeof name, "level%02d", n);
-    return {name, [n](GameHarness& h, std::string& why) {
+    return {name, [n](Game& h, std::string& why) {
                 if (!level(h, n, why)) return false;
                 h.wait(0.5);
                 return true;
@@ -85,12 +80,12 @@ SceneCase levelScene(int n) {
 
 std::vector<SceneCase> allScenes() {
     std::vector<SceneCase> out;
-    out.push_back({"home", [](GameHarness& h, std::string& why) {
+    out.push_back({"home", [](Game& h, std::string& why) {
                        if (!home(h, why)) return false;
                        h.wait(0.5);
                        return true;
                    }});
-    out.push_back({"settings", [](GameHarness& h, std::string& why) {
+    out.push_back({"settings", [](Game& h, std::string& why) {
                        if (!home(h, why)) return false;
                        h.tap(kHomeSetting.x, kHomeSetting.y);
                        h.wait(0.5);
@@ -99,10 +94,10 @@ std::vector<SceneCase> allScenes() {
                        why = "settings panel not open";
                        return false;
                    }});
-    out.push_back({"shop", [](GameHarness& h, std::string& why) {
+    out.push_back({"shop", [](Game& h, std::string& why) {
                        if (!home(h, why)) return false;
                        h.tap(kHomeAddCoins.x, kHomeAddCoins.y);
-                       if (!waitBuilt(h, "SceneShop")) {
+                       if (!h.waitUntilBuilt("SceneShop")) {
                            why = "shop not built";
                            return false;
                        }
@@ -110,10 +105,10 @@ std::vector<SceneCase> allScenes() {
                        return true;
                    }});
     // Level complete, with its box opened.
-    out.push_back({"end", [](GameHarness& h, std::string& why) {
+    out.push_back({"end", [](Game& h, std::string& why) {
                        if (!level(h, 1, why)) return false;
                        h.layer<LevelShell>()->sendNextLevel();
-                       if (!waitBuilt(h, "SceneEnd")) {
+                       if (!h.waitUntilBuilt("SceneEnd")) {
                            why = "level complete not built";
                            return false;
                        }
@@ -121,16 +116,16 @@ std::vector<SceneCase> allScenes() {
                        return true;
                    }});
     // The rate dialog follows the level complete screen of every third level.
-    out.push_back({"rate", [](GameHarness& h, std::string& why) {
+    out.push_back({"rate", [](Game& h, std::string& why) {
                        if (!level(h, 2, why)) return false;
                        h.layer<LevelShell>()->sendNextLevel();
-                       if (!waitBuilt(h, "SceneEnd")) {
+                       if (!h.waitUntilBuilt("SceneEnd")) {
                            why = "level complete not built";
                            return false;
                        }
                        h.wait(2.5);
                        h.tap(kEndNext.x, kEndNext.y);
-                       if (!waitBuilt(h, "SceneRate")) {
+                       if (!h.waitUntilBuilt("SceneRate")) {
                            why = "rate not shown after level 2";
                            return false;
                        }
@@ -138,22 +133,18 @@ std::vector<SceneCase> allScenes() {
                        return true;
                    }});
     for (int n = 1; n <= 31; ++n) out.push_back(levelScene(n));
-    out.push_back({"pause", [](GameHarness& h, std::string& why) {
-                       return dialog(h, 1, kPause, "pause", why);
-                   }});
+    out.push_back(
+        {"pause", [](Game& h, std::string& why) { return dialog(h, 1, kPause, "pause", why); }});
     // All fifty cells unlocked up to the last level, the grid scrolled to it.
-    out.push_back({"pause31", [](GameHarness& h, std::string& why) {
-                       return dialog(h, 31, kPause, "pause", why);
-                   }});
-    out.push_back({"hint", [](GameHarness& h, std::string& why) {
-                       return dialog(h, 5, kHint, "hint", why);
-                   }});
-    out.push_back({"freecoins", [](GameHarness& h, std::string& why) {
+    out.push_back(
+        {"pause31", [](Game& h, std::string& why) { return dialog(h, 31, kPause, "pause", why); }});
+    out.push_back(
+        {"hint", [](Game& h, std::string& why) { return dialog(h, 5, kHint, "hint", why); }});
+    out.push_back({"freecoins", [](Game& h, std::string& why) {
                        return dialog(h, 5, kFreeCoins, "freecoins", why);
                    }});
-    out.push_back({"gift", [](GameHarness& h, std::string& why) {
-                       return dialog(h, 1, kGift, "gift", why);
-                   }});
+    out.push_back(
+        {"gift", [](Game& h, std::string& why) { return dialog(h, 1, kGift, "gift", why); }});
     return out;
 }
 

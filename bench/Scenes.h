@@ -6,24 +6,28 @@
 #include <string>
 #include <vector>
 
-#include "support/GameHarness.h"
+#include "GameDriver.h"
 
 namespace bench {
+
+// The game as the figures drive it: the build's assets, a data folder of
+// its own.
+class Game : public GameDriver {
+public:
+    explicit Game(eng::Size screen = eng::Size(1080, 1920));
+};
 
 struct SceneCase {
     std::string name;  // "home", "settings", "level07", "pause", ...
     // Brings the scene up on a launched harness; false (with why) when it
     // does not show.
-    std::function<bool(GameHarness&, std::string& why)> open;
+    std::function<bool(Game&, std::string& why)> open;
 };
 
 // Screens, every level, and every header dialog.
 std::vector<SceneCase> allScenes();
 // Level n (1..31) with its header, built.
 SceneCase levelScene(int n);
-
-// Frames until `name` runs and is built.
-bool waitBuilt(GameHarness& h, const std::string& name);
 
 // Thread CPU time in seconds.
 double cpuSeconds();

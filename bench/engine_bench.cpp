@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "GameDriver.h"
 #include "app/AppDelegate.h"
-#include "core/ControlData.h"
 #include "eng/Engine.h"
 #include "eng/Headless.h"
 #include "sdl/SdlGraphics.h"
@@ -87,31 +87,17 @@ BENCHMARK(BM_HeadlessStep)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 // The real thing: a level scene with its header bar, once built.
 void BM_LevelSceneStep(benchmark::State& state) {
-    HeadlessOptions o;
-    o.config = AppDelegate::config();
+    GameDriver::Options o;
     o.assetRoot = BRAINVALE_ASSET_DIR;
-    o.dataDir = scratchDir();
-    std::filesystem::remove(o.dataDir + "/settings.dat");
-    ControlData::resetForTests();
-    Settings::getInstance()->clear();
-    Director::getInstance()->startAnimation();
-    auto host = std::make_unique<HeadlessHost>(o);
-    AppDelegate app;
-    host->launch(app);
-    host->step(2);
-    ControlData::sendLevel(static_cast<int>(state.range(0)));
-    host->step(40);  // replaced, then built half a second later
-    Scene* running = Director::getInstance()->getRunningScene();
-    Node* layer = running && running->getChildrenCount() ? running->getChildren()[0] : nullptr;
-    if (!layer || !layer->isScheduled("update")) {
+    GameDriver game(o);
+    if (!game.launchAtLevel(static_cast<int>(state.range(0)))) {
         state.SkipWithError("the level did not build");
         return;
     }
     state.counters["nodes"] = static_cast<double>(Node::liveCount());
-    for (auto _ : state) host->step(1);
+    for (auto _ : state) game.host().step(1);
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("items/s = frames per CPU second");
-    host.reset();
 }
 BENCHMARK(BM_LevelSceneStep)->Arg(1)->Arg(8)->Arg(24)->Unit(benchmark::kMicrosecond);
 

@@ -89,12 +89,12 @@ void ensureVideo() {
 // One frame as the device runs it: step, then draw. Drawing goes to the
 // recording renderer (labels rasterise, no pixels) unless `pixels` is set.
 struct Frames {
-    GameHarness& h;
+    bench::Game& h;
     bench::RecordingRenderer rec;
     SDL_Surface* target = nullptr;
     std::unique_ptr<eng::SdlRenderer> soft;
 
-    explicit Frames(GameHarness& harness) : h(harness) {}
+    explicit Frames(bench::Game& harness) : h(harness) {}
     ~Frames() {
         soft.reset();
         if (target) SDL_FreeSurface(target);
@@ -136,7 +136,7 @@ int startup() {
     const double cpuAtMain = processCpuSeconds();
     const double sinceStartAtMain = secondsSinceProcessStart();
     const auto t0 = Clock::now();
-    GameHarness h;
+    bench::Game h;
     h.launch();
     int frames = 0;
     for (; frames < 400; ++frames) {
@@ -165,7 +165,7 @@ struct Sample {
     double rss;
 };
 
-Sample sample(GameHarness& h) {
+Sample sample(bench::Game& h) {
     return {h.sceneName(), eng::Node::liveCount(), eng::Texture::liveCount(), rssMb()};
 }
 
@@ -178,7 +178,7 @@ double heapInUseMb() {
 // whose texture copies and 1080 x 1920 target then count too; without, the
 // figure is the game's own: decoded images, rasterised text, nodes.
 int memory(bool pixels) {
-    GameHarness h;
+    bench::Game h;
     Frames f(h);
     std::vector<Sample> built;
     h.launch();
@@ -305,7 +305,7 @@ int text() {
                 "goal needless/frame = 0");
     int misses = 0;
     for (const bench::SceneCase& sc : bench::allScenes()) {
-        GameHarness h;
+        bench::Game h;
         std::string why;
         if (!sc.open(h, why)) {
             std::printf("  %-10s error: %s\n", sc.name.c_str(), why.c_str());

@@ -51,7 +51,7 @@ long differingPixels(SDL_Surface* a, SDL_Surface* b) {
 }
 
 void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
-    GameHarness h;
+    bench::Game h;
     std::string why;
     if (!sc.open(h, why)) {
         state.SkipWithError(why.c_str());
@@ -129,7 +129,7 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
 }
 
 void stepBench(benchmark::State& state, const bench::SceneCase& sc) {
-    GameHarness h;
+    bench::Game h;
     std::string why;
     if (!sc.open(h, why)) {
         state.SkipWithError(why.c_str());

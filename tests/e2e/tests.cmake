@@ -3,18 +3,11 @@
 if(NOT TARGET brainvale)
   return()
 endif()
-find_package(nlohmann_json REQUIRED)
-
 add_executable(automation_tests
   ${CMAKE_CURRENT_LIST_DIR}/automation_script_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/automation_state_test.cpp
-  ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp
-  ${CMAKE_SOURCE_DIR}/desktop/StateDump.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
-target_include_directories(automation_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/desktop)
-target_link_libraries(automation_tests PRIVATE brainvale_game eng_headless nlohmann_json::nlohmann_json
+  ${CMAKE_CURRENT_LIST_DIR}/automation_state_test.cpp)
+target_link_libraries(automation_tests PRIVATE brainvale_automation brainvale_harness
   GTest::gtest GTest::gtest_main)
-target_compile_definitions(automation_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}")
 gtest_discover_tests(automation_tests DISCOVERY_TIMEOUT 120)
 
 set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})

@@ -6,9 +6,9 @@ add_executable(fuzz_settings_corpus ${FUZZ_DIR}/fuzz_settings.cpp ${FUZZ_DIR}/co
 target_link_libraries(fuzz_settings_corpus PRIVATE eng)
 add_test(NAME fuzz.settings.corpus COMMAND fuzz_settings_corpus ${FUZZ_DIR}/corpus/settings)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/automation/AutomationScript.cpp)
   add_executable(fuzz_script_corpus ${FUZZ_DIR}/fuzz_script.cpp ${FUZZ_DIR}/corpus_main.cpp
-    ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)
-  target_include_directories(fuzz_script_corpus PRIVATE ${CMAKE_SOURCE_DIR}/desktop)
+    ${CMAKE_SOURCE_DIR}/automation/AutomationScript.cpp)
+  target_include_directories(fuzz_script_corpus PRIVATE ${CMAKE_SOURCE_DIR}/automation)
   add_test(NAME fuzz.script.corpus COMMAND fuzz_script_corpus ${FUZZ_DIR}/corpus/script)
 endif()

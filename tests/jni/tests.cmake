@@ -2,10 +2,9 @@
 # game linked with the Android library's code. Without a JDK the configure
 # step stops unless BRAINVALE_ANDROID is OFF, so these never drop out unseen.
 if(BRAINVALE_ANDROID)
-  add_executable(jni_tests ${CMAKE_CURRENT_LIST_DIR}/jni_bridge.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
+  add_executable(jni_tests ${CMAKE_CURRENT_LIST_DIR}/jni_bridge.cpp)
   target_include_directories(jni_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(jni_tests PRIVATE brainvale_jni brainvale_game eng_headless ${JAVA_JVM_LIBRARY}
+  target_link_libraries(jni_tests PRIVATE brainvale_jni brainvale_harness ${JAVA_JVM_LIBRARY}
     GTest::gtest GTest::gtest_main)
   get_filename_component(BRAINVALE_JVM_DIR ${JAVA_JVM_LIBRARY} DIRECTORY)
   # Exported symbols let the JVM find the native methods in the program

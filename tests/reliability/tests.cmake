@@ -2,12 +2,9 @@
 # many threads, scene churn leak checks and a broken asset folder.
 set(REL_DIR ${CMAKE_CURRENT_LIST_DIR})
 
-add_library(brainvale_reliability_support STATIC ${REL_DIR}/Invariants.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/support/GameHarness.cpp)
-target_include_directories(brainvale_reliability_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${REL_DIR})
-target_link_libraries(brainvale_reliability_support PUBLIC brainvale_game eng_headless)
-target_compile_definitions(brainvale_reliability_support PRIVATE
-  BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}")
+add_library(brainvale_reliability_support STATIC ${REL_DIR}/Invariants.cpp)
+target_include_directories(brainvale_reliability_support PUBLIC ${REL_DIR})
+target_link_libraries(brainvale_reliability_support PUBLIC brainvale_harness)
 
 add_executable(brainvale_monkey ${REL_DIR}/monkey.cpp)
 target_link_libraries(brainvale_monkey PRIVATE brainvale_reliability_support)
@@ -57,7 +54,7 @@ target_include_directories(reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/
 target_link_libraries(reliability_tests PRIVATE eng_sdl)
 
 # The scripts the monkey writes replay in the real program's automation mode.
-if(TARGET brainvale AND EXISTS ${CMAKE_SOURCE_DIR}/desktop/AutomationScript.cpp)
+if(TARGET brainvale AND EXISTS ${CMAKE_SOURCE_DIR}/automation/AutomationScript.cpp)
   foreach(seed 5 7)
     set(screen 1080x1920)
     if(seed EQUAL 7)

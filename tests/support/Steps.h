@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -35,9 +34,7 @@ inline int passes(GameHarness& h) {
 
 // The scene of level n, "S001" to "S031".
 inline std::string levelName(int n) {
-    char name[8];
-    std::snprintf(name, sizeof name, "S%03d", n);
-    return name;
+    return GameDriver::levelSceneName(n);
 }
 
 // n points in a row from (x0, y), dx apart.

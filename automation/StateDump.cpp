@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GameDriver.h"
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
 #include "eng/Engine.h"
@@ -27,12 +28,6 @@ double micro(double t) {
 
 Json pair(double a, double b) {
     return Json::array({tidy(a), tidy(b)});
-}
-
-SceneFrame* runningFrame() {
-    eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<SceneFrame*>(scene->getChildren().front().get());
 }
 
 // Built as a plain (sorted) object and converted once: the store's keys are
@@ -89,7 +84,7 @@ Json nodeJson(const eng::Node* node) {
 }
 
 Json stateJson(const StateInputs& in) {
-    SceneFrame* frame = runningFrame();
+    SceneFrame* frame = GameDriver::frame();
     auto* level = dynamic_cast<LevelShell*>(frame);
     Json j;
     j["scene"] = frame ? frame->className() : "";

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "AutomationScript.h"
+#include "GameDriver.h"
 #include "Outputs.h"
 #include "StateDump.h"
 #include "app/AppDelegate.h"
@@ -27,16 +28,6 @@
 namespace automation {
 
 namespace {
-
-// The host activity of this mode answers nothing: it writes each request
-// down, and videos and purchases end only by the script's own commands.
-class RecordingBridge : public HostBridge {
-public:
-    void call(const char* name, const char* sig, int arg) override {
-        requests.push_back(hostrequest::describe(name, sig, arg));
-    }
-    std::vector<std::string> requests;
-};
 
 // The script's text, line by line; a script that cannot be opened or is a
 // folder is refused with why.
@@ -60,19 +51,10 @@ Script loadScript(const std::string& source, std::string& why) {
 
 class Runner {
 public:
-    Runner(const eng::HeadlessOptions& ho, const OutputFolder& out)
-        : start_(ho.startTime), out_(out), host_(ho) {}
-
-    ~Runner() {
-        if (TradeHelper::getBridge() == &bridge_) TradeHelper::setBridge(nullptr);
-        TradeHelper::discardPending();
-    }
+    Runner(const GameDriver::Options& o, const OutputFolder& out) : out_(out), game_(o) {}
 
     bool launch() {
-        TradeHelper::setBridge(&bridge_);
-        if (!host_.launch(app_)) return false;
-        dt_ = eng::Director::getInstance()->getAnimationInterval();
-        return dt_ > 0;
+        return game_.launch() && eng::Director::getInstance()->getAnimationInterval() > 0;
     }
 
     // 0, or the exit status the run ends with.
@@ -81,52 +63,45 @@ public:
         if (c.op != Op::Expect) rendered_ = false;
         switch (c.op) {
             case Op::Wait:
-                frames(std::llround(c.seconds / dt_));
+                game_.wait(c.seconds);
                 break;
             case Op::Tap:
-                touch(Phase::Down, 0, c.x, c.y);
-                touch(Phase::Up, 0, c.x, c.y);
+                game_.tap(c.x, c.y);
                 break;
             case Op::Drag:
-                touch(Phase::Down, 0, c.x, c.y);
-                for (int i = 1; i <= c.steps; ++i) {
-                    float t = static_cast<float>(i) / static_cast<float>(c.steps);
-                    touch(Phase::Move, 0, c.x + (c.x2 - c.x) * t, c.y + (c.y2 - c.y) * t);
-                }
-                touch(Phase::Up, 0, c.x2, c.y2);
+                game_.drag(eng::Vec2(c.x, c.y), eng::Vec2(c.x2, c.y2), c.steps);
                 break;
             case Op::Down:
-                touch(Phase::Down, c.id, c.x, c.y);
+                game_.down(c.id, c.x, c.y);
                 break;
             case Op::Move:
-                touch(Phase::Move, c.id, c.x, c.y);
+                game_.move(c.id, c.x, c.y);
                 break;
             case Op::Up:
-                touch(Phase::Up, c.id, c.x, c.y);
+                game_.up(c.id, c.x, c.y);
                 break;
             case Op::Cancel:
-                touch(Phase::Cancel, c.id, c.x, c.y);
+                game_.cancel(c.id, c.x, c.y);
                 break;
             case Op::Back:
-                host_.keyBack();
-                frames(1);
+                game_.back();
                 break;
             case Op::Background:
-                host_.enterBackground();
+                game_.background();
                 break;
             case Op::Foreground:
-                host_.enterForeground();
+                game_.foreground();
                 break;
             case Op::Video:
-                TradeHelper::onRewardsAds(c.ok ? 1 : 0);
+                game_.video(c.ok);
                 break;
             case Op::Purchase:
-                TradeHelper::onBuyedItems(c.ok ? 1 : 0);
+                game_.purchase(c.ok);
                 break;
             case Op::Screenshot: {
                 std::string png;
-                std::string why = host_.screenshotPng(png) ? out_.write(c.path, png)
-                                                           : "the picture could not be made";
+                std::string why = game_.host().screenshotPng(png) ? out_.write(c.path, png)
+                                                                  : "the picture could not be made";
                 if (!why.empty()) {
                     std::fprintf(stderr, "line %d: cannot write the screenshot %s: %s\n", c.line,
                                  c.path.c_str(), why.c_str());
@@ -143,50 +118,15 @@ public:
     }
 
 private:
-    enum class Phase { Down, Move, Up, Cancel };
-
-    // Canvas units to the scene's space: the canvas is centred in the
-    // visible area by the screen offset that every scene's layer carries.
-    static eng::Vec2 world(float x, float y) { return eng::Vec2(x, y) + AppDelegate::screenOffset; }
-
-    void touch(Phase phase, int id, float x, float y) {
-        eng::Vec2 w = world(x, y);
-        switch (phase) {
-            case Phase::Down:
-                host_.touchDown(id, w);
-                break;
-            case Phase::Move:
-                host_.touchMove(id, w);
-                break;
-            case Phase::Up:
-                host_.touchUp(id, w);
-                break;
-            case Phase::Cancel:
-                host_.touchCancel(id, w);
-                break;
-        }
-        frames(1);
-    }
-
-    // The wall clock is set from the frame count before every frame, so
-    // that hours of frames add no rounding drift.
-    void frames(long long n) {
-        for (long long i = 0; i < n; ++i) {
-            host_.setWallClock(start_ + static_cast<double>(frames_) * dt_);
-            host_.step(1);
-            ++frames_;
-        }
-    }
-
-    Json state() const {
+    Json state() {
         StateInputs in;
-        in.time = static_cast<double>(frames_) * dt_;
-        in.host = &bridge_.requests;
-        in.audio = &const_cast<eng::HeadlessHost&>(host_).recorder().requests();
+        in.time = game_.elapsed();
+        in.host = &game_.hostRequests();
+        in.audio = &game_.audio().requests();
         return stateJson(in);
     }
 
-    int dump(const Command& c) const {
+    int dump(const Command& c) {
         std::string text = state().dump(2) + "\n";
         const bool toStdout = c.path == "-";
         std::string why = toStdout ? writeStdout(text) : out_.write(c.path, text);
@@ -201,15 +141,16 @@ private:
     // pixel at the canvas size and nearby ones on other screens.
     int expectPixel(const Command& c) {
         const eng::View* view = eng::Director::getInstance()->getView();
-        eng::Vec2 px = view->worldToScreen(world(c.x + 0.5f, c.y + 0.5f));
+        eng::Vec2 px = view->worldToScreen(game_.canvasToWorld(eng::Vec2(c.x + 0.5f, c.y + 0.5f)));
         int col = static_cast<int>(std::floor(px.x)), row = static_cast<int>(std::floor(px.y));
-        if (!rendered_ && !host_.render()) {
+        eng::HeadlessHost& host = game_.host();
+        if (!rendered_ && !host.render()) {
             std::fprintf(stderr, "line %d: cannot render the frame\n", c.line);
             return 1;
         }
         rendered_ = true;
         eng::Color4 found;
-        if (!host_.readPixel(col, row, found)) {
+        if (!host.readPixel(col, row, found)) {
             std::fprintf(stderr, "line %d: expect failed: pixel %g %g is outside the frame\n",
                          c.line, c.x, c.y);
             return 1;
@@ -245,15 +186,9 @@ private:
         return 1;
     }
 
-    double start_;
     const OutputFolder& out_;
-    double dt_ = 0;
-    long long frames_ = 0;
     bool rendered_ = false;  // the host's frame shows the state as it is now
-    RecordingBridge bridge_;
-    // The host goes before the delegate: it releases every scene first.
-    AppDelegate app_;
-    eng::HeadlessHost host_;
+    GameDriver game_;
 };
 
 int refuse(const std::string& why) {
@@ -279,14 +214,13 @@ std::string fontProblem(const std::string& assetRoot) {
 }
 
 int run(const Options& opts) {
-    eng::HeadlessOptions ho;
-    ho.config = AppDelegate::config();
+    GameDriver::Options ho;
     ho.assetRoot = opts.assets.empty() ? BRAINVALE_ASSET_DIR : opts.assets;
     ho.startTime = kDefaultNow;
     if (!opts.screen.empty()) {
         int w = 0, h = 0;
         if (!parseScreenSize(opts.screen, w, h)) return refuse(screenProblem(opts.screen));
-        ho.frameSize = eng::Size(static_cast<float>(w), static_cast<float>(h));
+        ho.screen = eng::Size(static_cast<float>(w), static_cast<float>(h));
     }
     if (!opts.now.empty() && !parseSeconds(opts.now, ho.startTime))
         return refuse(nowProblem(opts.now));
@@ -308,7 +242,8 @@ int run(const Options& opts) {
         return 2;
     }
 
-    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir(ho.config.dataFolderName) : opts.dataDir;
+    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir(AppDelegate::config().dataFolderName)
+                                      : opts.dataDir;
     if (std::string held = claimDataFolder(ho.dataDir); !held.empty()) return refuse(held);
     if (std::string font = fontProblem(ho.assetRoot); !font.empty()) return refuse(font);
     OutputFolder out;
