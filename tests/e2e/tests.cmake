@@ -1,11 +1,12 @@
 # End-to-end tests: scripts played through brainvale --headless, and unit
-# tests of the script reader and the state dump.
+# tests of the script reader, the state dump and the game driver's clock.
 if(NOT TARGET brainvale)
   return()
 endif()
 add_executable(automation_tests
   ${CMAKE_CURRENT_LIST_DIR}/automation_script_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/automation_state_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/automation_state_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/game_driver_test.cpp)
 target_link_libraries(automation_tests PRIVATE brainvale_automation brainvale_harness
   GTest::gtest GTest::gtest_main)
 gtest_discover_tests(automation_tests DISCOVERY_TIMEOUT 120)
