@@ -2,14 +2,8 @@
 
 namespace eng {
 
-namespace {
-GLContextAttrs gGLAttrs;
-}
-void setGLContextAttrs(const GLContextAttrs& attrs) {
-    gGLAttrs = attrs;
-}
-GLContextAttrs getGLContextAttrs() {
-    return gGLAttrs;
-}
+void setGLContextAttrs(const GLContextAttrs&) {}
+
+void setContentScaleFactor(float) {}
 
 }  // namespace eng

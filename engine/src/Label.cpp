@@ -115,10 +115,6 @@ void Label::setHorizontalAlignment(TextHAlign h) {
     rasterDirty_ = true;
 }
 
-void Label::setVerticalAlignment(TextVAlign v) {
-    vAlign_ = v;
-}  // placement only
-
 void Label::setDimensions(float width, float height) {
     if (Size(width, height) == dimensions_) return;
     dimensions_ = Size(width, height);

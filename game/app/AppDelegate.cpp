@@ -105,7 +105,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
         director->setView(std::make_unique<eng::View>(config().name, kDesign, kDesign));
     director->setAnimationInterval(kFrameInterval);
     fitView(*director->getView());
-    director->setContentScaleFactor(
+    eng::setContentScaleFactor(
         std::min(kAssets.height / kDesign.height, kAssets.width / kDesign.width));
     ControlData::loadDataForGames();
     // Until the home screen has built, its sky and meadow show: plain

@@ -45,7 +45,6 @@ TEST(CoreStartup, FitTableAndTheLaunchedView) {
         eng::Size vis = d->getVisibleSize();
         EXPECT_NEAR(vis.width, c.visible.width, 0.01);
         EXPECT_NEAR(vis.height, c.visible.height, 0.01);
-        EXPECT_FLOAT_EQ(d->getContentScaleFactor(), 1.f);
         ASSERT_NE(h.frame(), nullptr);
         EXPECT_EQ(h.frame()->getPosition(), c.offset);
     }
@@ -59,14 +58,6 @@ TEST(CoreStartup, LaunchRunsTheHomeScreenAtFortyFramesWithState) {
     EXPECT_EQ(h.sceneName(), "SceneHome");
     EXPECT_EQ(ControlData::varLevel, 1);
     EXPECT_EQ(ControlData::varLevelPlay, 1);
-    eng::GLContextAttrs gl = eng::getGLContextAttrs();
-    EXPECT_EQ(gl.red, 8);
-    EXPECT_EQ(gl.green, 8);
-    EXPECT_EQ(gl.blue, 8);
-    EXPECT_EQ(gl.alpha, 8);
-    EXPECT_EQ(gl.depth, 24);
-    EXPECT_EQ(gl.stencil, 8);
-    EXPECT_EQ(gl.multisampling, 0);
 }
 
 TEST(CoreStartup, BackgroundStopsTheLoopAndFlushesWithoutTouchingAudio) {

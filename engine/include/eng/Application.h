@@ -29,11 +29,15 @@ struct AppConfig {
     double frameInterval = 0.0;  // seconds per frame until the application sets its own
 };
 
-// Asked for by initGLContextAttrs; recorded for the backend.
+// --- requests that no backend acts on -----------------------------------
+// An application asks at launch for a drawing surface (from
+// initGLContextAttrs) and for the scale of its images, as it would on any
+// platform. Every backend draws through a renderer of its own at one image
+// pixel per design unit, so both requests end here and change nothing.
 struct GLContextAttrs {
-    int red = 8, green = 8, blue = 8, alpha = 8, depth = 24, stencil = 8, multisampling = 0;
+    int red = 0, green = 0, blue = 0, alpha = 0, depth = 0, stencil = 0, multisampling = 0;
 };
 void setGLContextAttrs(const GLContextAttrs& attrs);
-GLContextAttrs getGLContextAttrs();
+void setContentScaleFactor(float imagePixelsPerDesignUnit);
 
 }  // namespace eng

@@ -34,8 +34,6 @@ public:
     void setView(std::unique_ptr<View> v);
     Size getWinSize() const;      // design resolution (empty without a view)
     Size getVisibleSize() const;  // design units
-    void setContentScaleFactor(float f) { contentScale_ = f; }
-    float getContentScaleFactor() const { return contentScale_; }
 
     // --- frame loop -------------------------------------------------
     void setAnimationInterval(double seconds) { interval_ = seconds; }
@@ -98,7 +96,6 @@ private:
     void runPosted();
 
     std::unique_ptr<View> view_;
-    float contentScale_ = 1.f;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
     std::uint64_t frames_ = 0;

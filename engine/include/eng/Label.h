@@ -31,7 +31,6 @@ public:
     void enableOutline(const Color4& c, int width);
     void enableBold();
     void setHorizontalAlignment(TextHAlign h);
-    void setVerticalAlignment(TextVAlign v);
     // Wrap width; 0 = no wrapping. Height 0 = no limit.
     void setDimensions(float width, float height);
     void setColor(const Color3& c) override;  // same as the text colour's rgb
