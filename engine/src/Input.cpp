@@ -15,7 +15,7 @@ namespace {
 
 struct Listener {
     ListenerId id = 0;
-    Node* owner = nullptr;  // not retained: the owner's cleanup removes us
+    Node* owner = nullptr;  // not held: the owner's cleanup removes us
     bool isTouch = true;
     TouchHandlers touch;
     std::function<void(KeyCode)> key;

@@ -30,7 +30,7 @@ public:
 
 protected:
     Action() = default;
-    Node* target_ = nullptr;  // not retained: the target owns its actions
+    Node* target_ = nullptr;  // not held: the target holds its actions
     int tag_ = -1;
 };
 

@@ -56,8 +56,8 @@ public:
     void drawFrame(Renderer& renderer);
     // The scene drawFrame draws, or null.
     Scene* getShownScene() const;
-    // Shown while the first scene waits for its content (retained until
-    // then; null for none).
+    // Shown while the first scene waits for its content (held until then;
+    // null for none).
     void setPlaceholder(Scene* s);
     std::uint64_t getFrameCount() const { return frames_; }
 

@@ -58,7 +58,7 @@ public:
     bool isSelected() const { return selected_; }
     virtual void selected();
     virtual void unselected();
-    virtual void activate();  // runs the callback (item retained meanwhile)
+    virtual void activate();  // runs the callback (the item held meanwhile)
     Sprite* getNormalImage() const { return normal_; }
     Sprite* getSelectedImage() const { return pressed_; }
     std::string_view kind() const override { return "MenuItem"; }
