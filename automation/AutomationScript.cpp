@@ -7,6 +7,8 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "eng/Numbers.h"
+
 namespace automation {
 
 namespace {
@@ -56,7 +58,7 @@ bool parseDouble(std::string_view text, double& out) {
             return false;
     }
     const char* end = text.data() + text.size();
-    auto [p, ec] = std::from_chars(text.data(), end, out);
+    auto [p, ec] = eng::fromChars(text.data(), end, out);
     return ec == std::errc() && p == end && std::isfinite(out);
 }
 

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <type_traits>
 
 #include "eng/Log.h"
+#include "eng/Numbers.h"
 
 namespace eng {
 
@@ -67,7 +69,11 @@ std::optional<std::string> unescapeKey(std::string_view k) {
 template <class T>
 bool parseNumber(std::string_view s, T& out) {
     if (s.empty()) return false;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+    std::from_chars_result r;
+    if constexpr (std::is_floating_point_v<T>)
+        r = fromChars(s.data(), s.data() + s.size(), out);
+    else
+        r = std::from_chars(s.data(), s.data() + s.size(), out);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 

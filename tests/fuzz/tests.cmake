@@ -10,5 +10,6 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/automation/AutomationScript.cpp)
   add_executable(fuzz_script_corpus ${FUZZ_DIR}/fuzz_script.cpp ${FUZZ_DIR}/corpus_main.cpp
     ${CMAKE_SOURCE_DIR}/automation/AutomationScript.cpp)
   target_include_directories(fuzz_script_corpus PRIVATE ${CMAKE_SOURCE_DIR}/automation)
+  target_link_libraries(fuzz_script_corpus PRIVATE eng)  # its number reading
   add_test(NAME fuzz.script.corpus COMMAND fuzz_script_corpus ${FUZZ_DIR}/corpus/script)
 endif()
