@@ -1,0 +1,270 @@
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "eng/Director.h"
+#include "eng/Log.h"
+#include "eng/Platform.h"
+#include "eng/Runtime.h"
+#include "eng/Settings.h"
+#include "eng/Web.h"
+#include "sdl/SdlAudio.h"
+#include "sdl/SdlGraphics.h"
+#include "sdl/SdlInput.h"
+#include "sdl/SdlRenderer.h"
+#include "web/WebStorage.h"
+
+namespace eng {
+
+std::string webDataDir(const AppConfig& config) {
+    return std::string(web::kSaveRoot) + "/" + config.dataFolderName;
+}
+
+namespace {
+
+class WebPlatform : public Platform {
+public:
+    explicit WebPlatform(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+    double wallClock() const override {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    }
+    AudioPlayer& audio() override { return audio_; }
+    Graphics& graphics() override { return graphics_; }
+    std::string dataDir() const override { return dataDir_; }
+
+private:
+    std::string dataDir_;
+    SdlGraphics graphics_;
+    SdlAudio audio_;  // starts suspended; the browser lets it play after the first tap or key
+};
+
+// The running application. Made once and kept for the life of the page:
+// the browser calls frame() until the tab goes.
+class WebLoop {
+public:
+    WebLoop(WebOptions opts, SDL_Window* win, SDL_Renderer* sdlr)
+        : opts_(std::move(opts)),
+          win_(win),
+          sdlr_(sdlr),
+          platform_(std::make_unique<WebPlatform>(webDataDir(opts_.config))),
+          renderer_(sdlr),
+          runtime_(opts_.config, *platform_, frameSize(), opts_.assetRoot) {}
+
+    Runtime& runtime() { return runtime_; }
+
+    void start() {
+        SDL_AddEventWatch(&WebLoop::watch, this);
+        last_ = due_ = seconds();
+        savedFlushes_ = Settings::getInstance()->flushCount();
+        emscripten_set_main_loop_arg(&WebLoop::frameThunk, this, 0, 0);
+    }
+
+private:
+    static void frameThunk(void* self) { static_cast<WebLoop*>(self)->frame(); }
+
+    // Runs as SDL queues the event, from the browser's own event handler:
+    // the frames are stopped while the tab is hidden, so only here can the
+    // tab coming back start them again.
+    static int watch(void* self, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SHOWN &&
+            static_cast<WebLoop*>(self)->paused_) {
+            static_cast<WebLoop*>(self)->paused_ = false;
+            emscripten_resume_main_loop();
+        }
+        return 1;
+    }
+
+    static double seconds() { return emscripten_get_now() / 1000.0; }
+
+    Size frameSize() const {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(sdlr_, &w, &h);
+        return Size(static_cast<float>(w), static_cast<float>(h));
+    }
+
+    void resized() {
+        Size px = frameSize();
+        View* v = Director::getInstance()->getView();
+        if (px.width <= 0 || px.height <= 0 || px == v->getFrameSize()) return;
+        v->setFrameSize(px);
+        if (opts_.onResize) {
+            opts_.onResize(px);
+        } else {
+            Size ds = v->getDesignResolutionSize();
+            v->setDesignResolutionSize(ds.width, ds.height, v->getFitPolicy());
+        }
+    }
+
+    void setHidden(bool hidden) {
+        if (hidden == hidden_) return;
+        hidden_ = hidden;
+        if (hidden) {
+            runtime_.enterBackground();
+            touches_.forgetMouse();
+        } else {
+            runtime_.enterForeground();
+            last_ = due_ = seconds();  // the hidden time is not one long frame
+        }
+    }
+
+    void handle(const SDL_Event& e) {
+        Director* d = Director::getInstance();
+        EventDispatcher* ev = d->getEventDispatcher();
+        switch (e.type) {
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        resized();
+                        break;
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        setHidden(true);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        setHidden(false);
+                        break;
+                    default:  // a tab that lost focus is still seen: it plays on
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(win_, &ww, &wh);
+                touches_.handle(e, *ev, *d->getView(), ww, wh);
+                break;
+            }
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                renderer_.forgetTextures();  // the WebGL context was lost; uploaded again
+                break;
+            case SDL_KEYUP:
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
+                    e.key.keysym.sym == SDLK_AC_BACK)
+                    ev->keyReleased(KeyCode::Back);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void frame() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (!hidden_) step();
+        save();
+        if (hidden_ && !paused_) {
+            paused_ = true;
+            emscripten_pause_main_loop();
+        }
+    }
+
+    // One director frame when its interval is due. Animation frames come at
+    // the display's rate; the due time moves by whole intervals, so 40
+    // frames a second on a 60 Hz display alternate one and two refreshes.
+    void step() {
+        Director* d = Director::getInstance();
+        double interval = d->getAnimationInterval();
+        if (interval <= 0) interval = opts_.config.frameInterval;
+        const double now = seconds();
+        // A refresh early by a fraction of a millisecond is this frame's.
+        if (now < due_ - 0.002) return;
+        due_ = std::max(due_ + interval, now - interval);
+
+        if (opts_.perFrame) opts_.perFrame();
+        // A stalled tab must not fast-forward the game by seconds in one frame.
+        const double dt = std::min(now - last_, 0.25);
+        last_ = now;
+        if (d->isAnimating()) {
+            renderer_.beginFrame();
+            d->mainLoop(static_cast<float>(dt), &renderer_);
+            renderer_.endFrame();
+        } else {
+            d->mainLoop(static_cast<float>(dt), nullptr);
+        }
+    }
+
+    // Every flush of the settings store goes on to IndexedDB.
+    void save() {
+        const std::uint64_t flushes = Settings::getInstance()->flushCount();
+        if (flushes != savedFlushes_) {
+            savedFlushes_ = flushes;
+            web::writeBack();
+        }
+        if (refusalTold_) return;
+        std::string why = web::refusal();
+        if (why.empty()) return;
+        refusalTold_ = true;
+        log("settings: the browser does not keep the saved game (%s); playing on without it",
+            why.c_str());
+        if (opts_.onSaveRefused) opts_.onSaveRefused(why);
+    }
+
+    WebOptions opts_;
+    SDL_Window* win_;
+    SDL_Renderer* sdlr_;
+    std::unique_ptr<WebPlatform> platform_;
+    SdlRenderer renderer_;
+    SdlTouchInput touches_;
+    // Last: it goes first, releasing every scene while the rest is here.
+    Runtime runtime_;
+    double last_ = 0, due_ = 0;
+    bool hidden_ = false, paused_ = false;
+    std::uint64_t savedFlushes_ = 0;
+    bool refusalTold_ = false;
+};
+
+}  // namespace
+
+int runWeb(Application& app, WebOptions opts) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log("web: cannot start SDL video (%s)", SDL_GetError());
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // The page's style sizes the canvas (the whole tab); SDL takes that size,
+    // in device pixels, and follows it.
+    const int w = static_cast<int>(opts.config.designSize.width / 2);
+    const int h = static_cast<int>(opts.config.designSize.height / 2);
+    SDL_Window* win =
+        SDL_CreateWindow(opts.config.name.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!win) {
+        log("web: no canvas (%s)", SDL_GetError());
+        return 1;
+    }
+    SDL_Renderer* sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdlr) sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlr) {
+        log("web: no renderer (%s)", SDL_GetError());
+        return 1;
+    }
+    web::installPageHooks();
+
+    // Kept for the life of the page: the browser calls its frames.
+    auto* loop = new WebLoop(std::move(opts), win, sdlr);
+    switch (loop->runtime().launch(app)) {
+        case Runtime::Launch::Launched:
+            break;
+        case Runtime::Launch::DataFolderRefused:
+            return 2;  // the log said why
+        case Runtime::Launch::NotLaunched:
+            log("the application did not launch");
+            return 3;
+    }
+    loop->start();
+    return 0;
+}
+
+}  // namespace eng

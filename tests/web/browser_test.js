@@ -1,0 +1,352 @@
+// The web build played in headless chromium: served on a loopback port,
+// driven with real pointer, touch and key events, read through the page's
+// state call, its canvas compared with the headless renderer's pictures of
+// the same scenes.
+//
+//   node browser_test.js CASE SITE PROGRAM ASSETS
+//   node browser_test.js --list
+//
+// SITE holds index.html and the rest of the build; PROGRAM is the desktop
+// program (its headless mode draws the reference pictures); CASE is one of
+// the cases below. Exits 0 only when every check of the case ran and held.
+'use strict';
+const assert = require('assert/strict');
+const { launch, Game, headlessPictures, pixelDifferences, sleep } = require('./harness');
+const { serve } = require('./serve');
+
+// Canvas points in flat parts of each scene: sky, hills, the title's and
+// the play button's fill at home; level 1's background, frame, header bar
+// and the slider's bar.
+const HOME_POINTS = [[300, 1650], [540, 100], [380, 560], [150, 1100]];
+const LEVEL1_POINTS = [[540, 60], [30, 1000], [540, 1000], [700, 1700], [960, 800]];
+// At a landscape tab's smaller scale, only the wide flat parts.
+const SMALL_HOME_POINTS = [[300, 1650], [540, 100], [150, 1100], [800, 900]];
+const SMALL_LEVEL1_POINTS = [[540, 60], [540, 1000], [700, 1700], [960, 800]];
+const PLAY = [540, 620];
+const SETTINGS = [100, 1800];
+const SETTINGS_SOUND = [680, 920];
+const SETTINGS_CLOSE = [1000, 1180];
+const SHOP = [940, 1800];
+const SLIDER = [[260, 800], [880, 800]];  // level 1: the knob along its bar
+
+const SAVE_REFUSED = 'Progress cannot be saved in this browser';
+
+function samePicture(web, ref, frame, points, what) {
+  const diff = pixelDifferences(web, ref, frame, points);
+  assert.deepEqual(diff, [], `${what}: the browser's canvas differs from the headless picture`);
+}
+
+// Level 1 from the home screen with the mouse: play, then the knob slid
+// along its bar; the complete screen pays the first-time bonus.
+async function winLevel1(game) {
+  await game.tap(...PLAY);
+  await game.built('S001');
+  await game.drag(...SLIDER);
+  await game.until('level 1 done', (s) => s.isDone);
+  await game.built('SceneEnd');
+  return game.until('the bonus paid', (s) => s.varJewel === 11);
+}
+
+const cases = {
+  // Home, pixels, audio on the first tap, level 1 won with the mouse, and
+  // the progress kept over a reload, a closed tab and a damaged file.
+  async play({ url, browser, reference }) {
+    const refs = reference([540, 960], 'wait 1\nscreenshot home.png\ntap 540 620\nwait 1\n' +
+                                       'screenshot level1.png\n');
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    let game = await Game.open(context, url);
+    let s = await game.built('SceneHome');
+    assert.deepEqual(s.frameSize, [540, 960]);
+    assert.equal(s.varLevel, 1);
+    assert.deepEqual(s.host, ['showAdmob false']);
+    await game.frames(2);
+    samePicture(await game.canvasPicture(), refs.home, s.frameSize, HOME_POINTS, 'home');
+    assert.ok(s.musicPlaying, 'the home screen plays no music');
+    // Browsers hold audio back until the player first taps or types; headless
+    // chromium does not, so the test holds it back as they do, and the first
+    // tap must let it play.
+    const audio = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
+    await game.page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await audio(), 'suspended');
+
+    await game.tap(...PLAY);
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+    s = await game.built('S001');
+    await game.frames(2);
+    samePicture(await game.canvasPicture(), refs.level1, s.frameSize, LEVEL1_POINTS, 'level 1');
+    await game.drag(...SLIDER);
+    await game.until('level 1 done', (st) => st.isDone);
+    await game.built('SceneEnd');
+    s = await game.until('the bonus paid', (st) => st.varJewel === 11);
+    assert.equal(s.varLevel, 2);
+    assert.equal(s.settings.vzq, 2);
+    assert.equal(s.settings.vzw, 11);
+    const stored = async () => {
+      await game.page.waitForFunction(() => !Module.engWeb.pending);
+      return game.savedFiles();
+    };
+    let files = await stored();
+    assert.match(files['/save/brainvale/settings.dat'], /^i vzq 2$/m);
+
+    // A reload starts where the player left.
+    await game.page.reload();
+    s = await game.built('SceneHome');
+    assert.equal(s.varLevel, 2);
+    assert.equal(s.varJewel, 11);
+    assert.deepEqual(s.notes, []);
+
+    // So does a tab closed and opened again.
+    await game.page.close();
+    game = await Game.open(context, url);
+    s = await game.built('SceneHome');
+    assert.equal(s.varLevel, 2);
+    assert.equal(s.varJewel, 11);
+
+    // The file is replaced as on the desktop: the last good copy beside it,
+    // and a damaged file gives way to it. The tab stops writing back first,
+    // as a tab killed right after the damage would.
+    files = await stored();
+    const bak = files['/save/brainvale/settings.dat.bak'];
+    assert.match(bak, /^brainvale-settings 1\n/);
+    assert.match(bak, /^i vzq 2$/m);
+    await game.page.evaluate(() => { Module.engWeb.loaded = false; });
+    await game.storeFile('/save/brainvale/settings.dat', 'brainvale-settings 1\ni vzq 3');
+    await game.page.reload();
+    s = await game.built('SceneHome');
+    assert.equal(s.varLevel, 2);
+    assert.equal(s.varJewel, 11);
+    assert.ok(game.console.some((l) => /settings\.dat" is damaged; using the backup copy/.test(l)),
+              'no line about the backup copy');
+    await context.close();
+  },
+
+  // Fingers and keys, on a phone-like page of twice the pixels: a finger's
+  // tap counts once (not again as the mouse the browser makes of it), the
+  // mouse still works, a finger's drag wins level 1; Escape, Backspace and
+  // the browser's back button are the back key, and the page stays.
+  async input({ url, browser }) {
+    const context = await browser.newContext({
+      viewport: { width: 540, height: 960 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true,
+    });
+    const game = await Game.open(context, url);
+    let s = await game.built('SceneHome');
+    assert.deepEqual(s.frameSize, [1080, 1920]);
+    await game.finger([SETTINGS]);
+    await game.finger([SETTINGS_SOUND]);
+    s = await game.state();
+    assert.equal(s.isSound, false, 'a finger tap did not switch the sound exactly once');
+    await game.tap(...SETTINGS_SOUND);
+    assert.equal((await game.state()).isSound, true, 'the mouse did not switch the sound back');
+    await game.finger([SETTINGS_SOUND]);
+    assert.equal((await game.state()).isSound, false);
+    await game.finger([SETTINGS_CLOSE]);
+    await game.finger([PLAY]);
+    await game.built('S001');
+
+    const page = game.page.url();
+    const dialog = (name) => game.until(`dialog ${name}`, (st) => st.dialog === name);
+    await game.page.keyboard.press('Escape');
+    await dialog('pause');
+    await game.page.keyboard.press('Backspace');
+    await dialog('none');
+    await game.page.goBack();
+    await dialog('pause');
+    await game.page.goBack();
+    await dialog('none');
+    assert.equal(game.page.url(), page, 'the back button left the page');
+
+    const [from, to] = SLIDER;
+    const path = [];
+    for (let i = 0; i <= 10; i++) path.push([from[0] + (to[0] - from[0]) * i / 10, from[1]]);
+    await game.finger(path);
+    await game.until('level 1 done', (st) => st.isDone);
+    await context.close();
+  },
+
+  // A hidden tab is the background: the game hears it, its settings are
+  // written back, the frames stop; shown again, it goes on. The canvas
+  // follows the tab: turned to landscape and back, the game fits again,
+  // draws as the headless mode does at that size, and taps land.
+  async lifecycle({ url, browser, reference }) {
+    const script = 'wait 1\nscreenshot home.png\ntap 540 620\nwait 1\nscreenshot level1.png\n';
+    const portrait = reference([540, 960], script);
+    const landscape = reference([960, 540], script);
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    await context.addInitScript(() => {
+      // The animation frames the page asks for, and a tab the test hides.
+      window.framesAsked = 0;
+      const ask = window.requestAnimationFrame.bind(window);
+      window.requestAnimationFrame = (f) => {
+        window.framesAsked++;
+        return ask(f);
+      };
+      let hidden = false;
+      Object.defineProperty(document, 'hidden', { get: () => hidden });
+      Object.defineProperty(document, 'visibilityState', { get: () => (hidden ? 'hidden' : 'visible') });
+      window.hideTab = (h) => {
+        hidden = h;
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+    });
+    const game = await Game.open(context, url);
+    let s = await game.built('SceneHome');
+    await game.page.waitForFunction(() => !Module.engWeb.pending);
+    const saves = (await game.storage()).saves;
+
+    await game.page.evaluate(() => hideTab(true));
+    s = await game.until('the background', (st) => !st.animating);
+    await game.page.waitForFunction((n) => Module.engWeb.saves > n && !Module.engWeb.pending, saves);
+    const asked = () => game.page.evaluate(() => window.framesAsked);
+    await sleep(300);
+    const before = await asked();
+    await sleep(300);
+    assert.equal(await asked(), before, 'the hidden tab still runs frames');
+    assert.equal((await game.state()).frames, s.frames);
+
+    await game.page.evaluate(() => hideTab(false));
+    await game.until('the foreground', (st) => st.animating);
+    await game.frames(2);
+    s = await game.state();
+    samePicture(await game.canvasPicture(), portrait.home, s.frameSize, HOME_POINTS, 'home');
+
+    await game.page.setViewportSize({ width: 960, height: 540 });
+    s = await game.until('the landscape frame', (st) => st.frameSize[0] === 960 && st.frameSize[1] === 540);
+    await game.frames(2);
+    samePicture(await game.canvasPicture(), landscape.home, s.frameSize, SMALL_HOME_POINTS,
+                'landscape home');
+    await game.tap(...PLAY);
+    await game.built('S001');
+    await game.frames(2);
+    s = await game.state();
+    samePicture(await game.canvasPicture(), landscape.level1, s.frameSize, SMALL_LEVEL1_POINTS,
+                'landscape level 1');
+
+    await game.page.setViewportSize({ width: 540, height: 960 });
+    s = await game.until('the portrait frame', (st) => st.frameSize[0] === 540 && st.frameSize[1] === 960);
+    await game.frames(2);
+    samePicture(await game.canvasPicture(), portrait.level1, s.frameSize, LEVEL1_POINTS,
+                'level 1 turned back');
+    await context.close();
+  },
+
+  // Storage the browser refuses: the game plays on, says once that the
+  // progress cannot be saved, and starts afresh after a reload.
+  async storage({ url, browser }) {
+    const refusals = [
+      ['no IndexedDB', /SecurityError/, () => {
+        Object.defineProperty(window, 'indexedDB', {
+          get() { throw new DOMException('Access denied.', 'SecurityError'); },
+        });
+      }],
+      ['a full quota', /QuotaExceededError/, () => {
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+        };
+      }],
+      // The write is accepted and then lost with its transaction, which is
+      // how a quota shows when the transaction commits.
+      ['a write aborted', /aborted/, () => {
+        const put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (...args) {
+          const request = put.apply(this, args);
+          const transaction = this.transaction;
+          request.addEventListener('success', () => transaction.abort());
+          return request;
+        };
+      }],
+    ];
+    for (const [what, why, refuse] of refusals) {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      await context.addInitScript(refuse);
+      const game = await Game.open(context, url);
+      await game.built('SceneHome');
+      let s = await winLevel1(game);
+      assert.equal(s.varLevel, 2, what);
+      s = await game.until(`the note (${what})`, (st) => st.notes.length > 0);
+      assert.deepEqual(s.notes, [SAVE_REFUSED], what);
+      const storage = await game.storage();
+      assert.match(storage.refused, why, what);
+      if (storage.loaded) assert.ok(storage.failures >= 2, `${what}: later flushes were not tried`);
+
+      await game.page.reload();
+      s = await game.built('SceneHome');
+      assert.equal(s.varLevel, 1, `${what}: progress came back from storage that refused it`);
+      s = await game.until(`the note after the reload (${what})`, (st) => st.notes.length > 0);
+      assert.deepEqual(s.notes, [SAVE_REFUSED], what);
+      await context.close();
+    }
+  },
+
+  // One tab at a time on the saved game: a second tab waits, says why, and
+  // starts with the first one's progress once it is closed.
+  async tabs({ url, browser }) {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const first = await Game.open(context, url);
+    await first.built('SceneHome');
+    const second = await Game.open(context, url);
+    await second.page.waitForFunction(() => window.Module && Module.engWeb && Module.engWeb.waiting);
+    assert.equal(await second.state(), null, 'the second tab started');
+    assert.match(await second.page.locator('#status').textContent(), /open in another tab/);
+
+    await first.page.bringToFront();  // the tab a player looks at, not throttled
+    await winLevel1(first);
+    await first.page.waitForFunction(() => !Module.engWeb.pending);
+    await first.page.close();
+    const s = await second.built('SceneHome');
+    assert.equal(s.varLevel, 2);
+    assert.equal(s.varJewel, 11);
+    assert.equal(await second.page.locator('#status').isVisible(), false);
+    await context.close();
+  },
+
+  // The host's requests, answered as the desktop's stand-ins answer them.
+  async host({ url, browser }) {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const game = await Game.open(context, url);
+    await game.built('SceneHome');
+    await game.tap(...SHOP);
+    await game.built('SceneShop');
+    await game.tap(540, 800);  // pack 3
+    let s = await game.until('the purchase answered', (st) => st.varJewel === 2401);
+    assert.equal(s.inShopItemBuy, 3);
+    await game.tap(540, 1460);  // the free video
+    s = await game.until('the video answered', (st) => st.varJewel === 2436);
+    assert.deepEqual(s.host, ['showAdmob false', 'showBuyItem 3', 'showRewardsVideos']);
+    await context.close();
+  },
+};
+
+async function main() {
+  if (process.argv[2] === '--list') {  // for CTest: one test per case
+    console.log(Object.keys(cases).join(';'));
+    return 0;
+  }
+  const [name, site, program, assets] = process.argv.slice(2);
+  if (!cases[name] || !site || !program || !assets) {
+    console.error(`usage: node browser_test.js ${Object.keys(cases).join('|')} SITE PROGRAM ASSETS`);
+    return 2;
+  }
+  const server = await serve(site);
+  let browser = null, failed = null;
+  try {
+    browser = await launch();
+    const reference = (frame, script) => headlessPictures(program, assets, frame, script);
+    await cases[name]({ url: server.url, browser, reference });
+  } catch (e) {
+    failed = e;
+  } finally {
+    if (browser) await browser.close();
+    server.close();
+  }
+  if (failed) {
+    console.error(`web.${name}: FAILED: ${failed.stack || failed}`);
+    return 1;
+  }
+  console.log(`web.${name}: passed`);
+  return 0;
+}
+
+main().then((status) => process.exit(status), (e) => {
+  console.error(e);
+  process.exit(1);
+});
