@@ -86,7 +86,9 @@ const cases = {
       return game.savedFiles();
     };
     let files = await stored();
-    assert.match(files['/save/brainvale/settings.dat'], /^i vzq 2$/m);
+    const settings = files['/save/brainvale/settings.dat'];
+    assert.ok(settings, `no settings file in IndexedDB: ${Object.keys(files)}`);
+    assert.match(settings, /^i vzq 2$/m);
 
     // A reload starts where the player left.
     await game.page.reload();
