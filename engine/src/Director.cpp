@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "Core.h"
+#include "eng/DrawList.h"
 #include "eng/Node.h"
 #include "eng/Platform.h"
 #include "eng/Scene.h"
@@ -20,7 +21,10 @@ Director* Director::getInstance() {
 }
 
 Director::Director()
-    : scheduler_(std::make_unique<CoreScheduler>()), textures_(std::make_unique<TextureCache>()) {}
+    : frame_(std::make_unique<DrawList>()),
+      shown_(std::make_unique<DrawList>()),
+      scheduler_(std::make_unique<CoreScheduler>()),
+      textures_(std::make_unique<TextureCache>()) {}
 
 Director::~Director() {
     reset();
@@ -28,6 +32,7 @@ Director::~Director() {
 
 void Director::setView(std::unique_ptr<View> v) {
     view_ = std::move(v);
+    needsRedraw_ = true;
 }
 
 Size Director::getWinSize() const {
@@ -114,6 +119,37 @@ void Director::drawFrame(Renderer& renderer) {
     renderer.drawScene(getShownScene());
 }
 
+bool Director::present(Renderer& renderer) {
+    DrawList& now = *frame_;
+    now.beginFrame();
+    now.drawScene(getShownScene());
+    now.endFrame();
+    const std::uint64_t viewRevision = view_ ? view_->revision() : 0;
+    const bool shown = shownId_ != 0 && renderer.shownFrame() == shownId_;
+    const bool whole = !shown || needsRedraw_ || viewRevision != shownViewRevision_;
+    damage_.clear();
+    if (!whole) {
+        now.damageSince(*shown_, damage_);
+        if (damage_.empty()) return false;  // nothing visible changed
+        // Past half the screen, repainting it all costs no more.
+        float changed = 0.f;
+        for (const Rect& r : damage_) changed += r.size.width * r.size.height;
+        const Size visible = getVisibleSize();
+        if (changed * 2.f >= visible.width * visible.height) damage_.clear();
+    }
+    const std::uint64_t id = ++frameIds_;
+    renderer.prepareFrame(id, whole ? 0 : shownId_, damage_);
+    renderer.beginFrame();
+    now.replay(renderer);
+    renderer.endFrame();
+    std::swap(frame_, shown_);
+    shownId_ = id;
+    shownViewRevision_ = viewRevision;
+    needsRedraw_ = false;
+    ++presents_;
+    return true;
+}
+
 void Director::runPosted() {
     std::vector<std::function<void()>> tasks;
     {
@@ -136,11 +172,7 @@ void Director::mainLoop(float dt, Renderer* renderer) {
     runPosted();
     applyPendingScene();
     scheduler_->update(dt);
-    if (renderer) {
-        renderer->beginFrame();
-        drawFrame(*renderer);
-        renderer->endFrame();
-    }
+    if (renderer) present(*renderer);
     AutoreleasePool::drain();
 }
 
@@ -171,6 +203,11 @@ void Director::reset() {
     textures_->removeAllTextures();
     animating_ = true;
     frames_ = 0;
+    frame_->beginFrame();
+    shown_->beginFrame();
+    shownId_ = 0;
+    presents_ = 0;
+    needsRedraw_ = true;
     detail::forgetWarnedFonts();
 }
 

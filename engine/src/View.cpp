@@ -6,12 +6,16 @@ View::View(std::string name, Size frameSizePx, Size designSize)
     : name_(std::move(name)), frame_(frameSizePx), design_(designSize) {}
 
 void View::setFrameSize(Size px) {
+    if (px == frame_) return;
     frame_ = px;
+    ++revision_;
 }
 
 void View::setDesignResolutionSize(float w, float h, FitPolicy policy) {
+    if (Size(w, h) == design_ && policy == policy_) return;
     design_ = Size(w, h);
     policy_ = policy;
+    ++revision_;
 }
 
 Size View::getVisibleSize() const {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -77,7 +78,14 @@ public:
         eng::Rect clip;
     };
     std::vector<Op> ops;
-    void beginFrame() override { ops.clear(); }
+    // Frames drawn, and what the director said of the last one.
+    int drawn = 0;
+    std::uint64_t since = 0;
+    std::vector<eng::Rect> damage;
+    void beginFrame() override {
+        ops.clear();
+        ++drawn;
+    }
     void drawTexture(eng::TextureData& t, const eng::Affine& m, eng::Color3, uint8_t o) override {
         ops.push_back({static_cast<Tex&>(t).what, m, o, {}});
     }
@@ -86,12 +94,26 @@ public:
     }
     void pushClip(const eng::Rect& r) override { ops.push_back({"clip", {}, 0, r}); }
     void popClip() override { ops.push_back({"unclip", {}, 0, {}}); }
-    void endFrame() override {}
+    void endFrame() override {
+        shown_ = pending_;
+        pending_ = 0;
+    }
+    // Keeps the frames it is given, as a target that keeps its pixels would.
+    void prepareFrame(std::uint64_t frame, std::uint64_t from,
+                      const std::vector<eng::Rect>& changed) override {
+        pending_ = frame;
+        since = from;
+        damage = changed;
+    }
+    std::uint64_t shownFrame() const override { return shown_; }
     std::vector<std::string> names() const {
         std::vector<std::string> v;
         for (const Op& o : ops) v.push_back(o.what);
         return v;
     }
+
+private:
+    std::uint64_t shown_ = 0, pending_ = 0;
 };
 
 // A director with the fake platform on a 1080 x 1920 frame, 40 frames per

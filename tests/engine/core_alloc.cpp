@@ -91,4 +91,35 @@ TEST_F(Steady, AFrameOfABusySceneAllocatesNothing) {
     EXPECT_GT(ticks, 0);
 }
 
+// Presenting allocates nothing either once warm: the frame's draw calls,
+// their comparison with the last frame and the damage reuse their storage,
+// whether the frame is still (nothing drawn) or moving (drawn in part).
+TEST_F(Steady, PresentingStillAndMovingFramesAllocatesNothing) {
+    Scene* scene = runScene();
+    std::vector<Sprite*> moving;
+    for (int i = 0; i < 200; ++i) {
+        Sprite* s = sprite("s.png", 20, 20);
+        s->setPosition(float(i * 5 % 1000), float(i * 9 % 1900));
+        scene->addChild(s, i % 4);
+        if (i % 50 == 0) moving.push_back(s);
+    }
+    fake::Renderer r;
+    auto frame = [&] { dir->mainLoop(0.025f, &r); };
+    for (int i = 0; i < 3; ++i) frame();
+    for (Sprite* s : moving) s->runAction(RepeatForever::create(RotateBy::create(1.f, 90.f)));
+    for (int i = 0; i < 3; ++i) frame();
+    long before = gAllocs.load();
+    const int drawnBefore = r.drawn;
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(gAllocs.load() - before, 0) << "moving";
+    EXPECT_EQ(r.drawn - drawnBefore, 100);
+    EXPECT_FALSE(r.damage.empty()) << "drawn in part";
+    // Stopped where they stand: the next frames are the same picture.
+    for (Sprite* s : moving) s->stopAllActions();
+    before = gAllocs.load();
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(gAllocs.load() - before, 0) << "still";
+    EXPECT_EQ(r.drawn - drawnBefore, 100);
+}
+
 }  // namespace

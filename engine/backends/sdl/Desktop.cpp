@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,11 +150,28 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         };
 
         const Uint64 freq = SDL_GetPerformanceFrequency();
-        Uint64 last = SDL_GetPerformanceCounter();
+        auto seconds = [freq](Uint64 ticks) {
+            return static_cast<double>(ticks) / static_cast<double>(freq);
+        };
+        // Ticks fall on a grid of the animation interval (every 50 ms while
+        // stopped, for the tasks posted to the main thread); between them the
+        // loop sleeps until the next one or an event, whichever comes first.
+        Uint64 lastTick = SDL_GetPerformanceCounter();
+        double due = 0;  // seconds after lastTick
         bool quit = status != 0;
         while (!quit) {
+            double interval = d->getAnimationInterval();
+            if (interval <= 0) interval = opts.config.frameInterval;
+            if (!d->isAnimating()) interval = std::max(interval, 0.05);
+            due = std::min(due, interval);
+            const double left = due - seconds(SDL_GetPerformanceCounter() - lastTick);
+            const int waitMs = left > 0 ? static_cast<int>(std::ceil(left * 1000.0)) : 0;
+
+            bool handled = false;
             SDL_Event e;
-            while (SDL_PollEvent(&e)) {
+            int got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
+            for (; got; got = SDL_PollEvent(&e)) {
+                handled = true;
                 switch (e.type) {
                     case SDL_QUIT:
                         quit = true;
@@ -171,8 +189,13 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                                     v->setDesignResolutionSize(ds.width, ds.height,
                                                                v->getFitPolicy());
                                 }
+                                d->setNeedsRedraw();
                                 break;
                             }
+                            case SDL_WINDOWEVENT_EXPOSED:
+                                // Without a compositor what was covered is gone.
+                                d->setNeedsRedraw();
+                                break;
                             case SDL_WINDOWEVENT_MINIMIZED:
                                 minimized = true;
                                 updateBackground();
@@ -208,6 +231,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                     case SDL_RENDER_TARGETS_RESET:
                     case SDL_RENDER_DEVICE_RESET:
                         renderer.forgetTextures();  // uploaded again on next use
+                        d->setNeedsRedraw();
                         break;
                     case SDL_KEYUP:
                         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
@@ -217,31 +241,28 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                     default:
                         break;
                 }
+                if (quit) break;
             }
             if (quit) break;
 
-            if (opts.perFrame) opts.perFrame();
-            Uint64 now = SDL_GetPerformanceCounter();
-            double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-            last = now;
-            // A long stall (a dragged window, a debugger) must not fast-forward
-            // the game by seconds in one frame.
-            dt = std::min(dt, 0.25);
-            if (d->isAnimating()) {
-                renderer.beginFrame();
-                d->mainLoop(static_cast<float>(dt), &renderer);
-                renderer.endFrame();
-            } else {
-                d->mainLoop(static_cast<float>(dt), nullptr);
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double since = seconds(now - lastTick);
+            if (since + 0.0005 >= due) {
+                // A long stall (a dragged window, a debugger) must not
+                // fast-forward the game by seconds in one frame.
+                const double dt = std::min(since, 0.25);
+                lastTick = now;
+                // The next tick keeps to the grid, unless this one was late
+                // by more than a whole interval.
+                due = since - due < interval ? interval - (since - due) : interval;
+                if (opts.perFrame) opts.perFrame();
+                // Presents only what changed; nothing at all on a still screen.
+                d->mainLoop(static_cast<float>(dt), d->isAnimating() ? &renderer : nullptr);
+            } else if (handled && (d->isAnimating() || d->needsRedraw())) {
+                // Input shows at once, not at the next tick; an expose or a
+                // resize repaints even while stopped, with the clock still.
+                d->present(renderer);
             }
-
-            double interval = d->getAnimationInterval();
-            if (interval <= 0) interval = opts.config.frameInterval;
-            double spent =
-                static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-            double wait = interval - spent;
-            if (!d->isAnimating()) wait = std::max(wait, 0.05);  // idle while in background
-            if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000.0));
         }
 
         Settings::getInstance()->flush();

@@ -100,6 +100,7 @@ private:
             Size ds = v->getDesignResolutionSize();
             v->setDesignResolutionSize(ds.width, ds.height, v->getFitPolicy());
         }
+        Director::getInstance()->setNeedsRedraw();
     }
 
     void setHidden(bool hidden) {
@@ -148,6 +149,7 @@ private:
             case SDL_RENDER_TARGETS_RESET:
             case SDL_RENDER_DEVICE_RESET:
                 renderer_.forgetTextures();  // the WebGL context was lost; uploaded again
+                d->setNeedsRedraw();
                 break;
             case SDL_KEYUP:
                 if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
@@ -161,8 +163,14 @@ private:
 
     void frame() {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        if (!hidden_) step();
+        bool handled = false;
+        while (SDL_PollEvent(&e)) {
+            handle(e);
+            handled = true;
+        }
+        // Input shows on this animation frame, not at the next tick.
+        if (!hidden_ && !step() && handled && Director::getInstance()->isAnimating())
+            Director::getInstance()->present(renderer_);
         save();
         if (hidden_ && !paused_) {
             paused_ = true;
@@ -170,29 +178,26 @@ private:
         }
     }
 
-    // One director frame when its interval is due. Animation frames come at
-    // the display's rate; the due time moves by whole intervals, so 40
-    // frames a second on a 60 Hz display alternate one and two refreshes.
-    void step() {
+    // One director frame when its interval is due (true when it ran).
+    // Animation frames come at the display's rate; the due time moves by
+    // whole intervals, so 40 frames a second on a 60 Hz display alternate
+    // one and two refreshes. A frame that changed nothing draws nothing,
+    // and the canvas keeps showing the last one.
+    bool step() {
         Director* d = Director::getInstance();
         double interval = d->getAnimationInterval();
         if (interval <= 0) interval = opts_.config.frameInterval;
         const double now = seconds();
         // A refresh early by a fraction of a millisecond is this frame's.
-        if (now < due_ - 0.002) return;
+        if (now < due_ - 0.002) return false;
         due_ = std::max(due_ + interval, now - interval);
 
         if (opts_.perFrame) opts_.perFrame();
         // A stalled tab must not fast-forward the game by seconds in one frame.
         const double dt = std::min(now - last_, 0.25);
         last_ = now;
-        if (d->isAnimating()) {
-            renderer_.beginFrame();
-            d->mainLoop(static_cast<float>(dt), &renderer_);
-            renderer_.endFrame();
-        } else {
-            d->mainLoop(static_cast<float>(dt), nullptr);
-        }
+        d->mainLoop(static_cast<float>(dt), d->isAnimating() ? &renderer_ : nullptr);
+        return true;
     }
 
     // Every flush of the settings store goes on to IndexedDB.

@@ -17,6 +17,7 @@
 namespace eng {
 
 class AudioPlayer;
+class DrawList;
 class Node;
 class Platform;
 class Renderer;
@@ -46,13 +47,30 @@ public:
     // One frame: run posted main-thread tasks, apply a pending scene
     // replacement (the old scene is released here, outside every handler,
     // or kept for drawing while the new one waits for its content), step
-    // schedules and actions by dt, draw if a renderer is given (beginFrame,
-    // drawFrame, endFrame), then drain the autorelease pool.
+    // schedules and actions by dt, present through the renderer if one is
+    // given (present(): nothing is drawn when nothing changed), then drain
+    // the autorelease pool.
     // While stopped it only runs the posted tasks (and drains the pool):
     // backends keep calling it, at least every 50 ms, in the background.
     void mainLoop(float dt, Renderer* renderer = nullptr);
-    // Draws what the screen shows: the running scene or, while it waits for
-    // its content, the scene it replaced (or the placeholder).
+    // Shows the screen as it stands, through `renderer`, without stepping
+    // the clock. It records the shown scene's draw calls; when they are the
+    // same as at the last present, the view is unchanged, the renderer
+    // still shows that frame and no redraw was asked for, it draws and
+    // presents nothing. Otherwise it draws (only where the calls differ,
+    // when the renderer can) and presents. True when it presented.
+    // Backends call it after input, so that a tap shows at once, and on an
+    // expose while stopped.
+    bool present(Renderer& renderer);
+    // The next present draws the whole frame: the window was exposed or
+    // resized, the GPU lost its pixels, something else drew over the frame.
+    void setNeedsRedraw() { needsRedraw_ = true; }
+    bool needsRedraw() const { return needsRedraw_; }
+    // Frames present() drew and presented (the unchanged ones not counted).
+    std::uint64_t getPresentCount() const { return presents_; }
+    // Draws what the screen shows, whole and always: the running scene or,
+    // while it waits for its content, the scene it replaced (or the
+    // placeholder). For pictures taken outside the frame loop.
     void drawFrame(Renderer& renderer);
     // The scene drawFrame draws, or null.
     Scene* getShownScene() const;
@@ -99,6 +117,13 @@ private:
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
     std::uint64_t frames_ = 0;
+    // The frame being recorded and the last one presented, its id (ids
+    // are never reused, across resets too) and the view it was drawn for.
+    std::unique_ptr<DrawList> frame_, shown_;
+    std::vector<Rect> damage_;
+    std::uint64_t frameIds_ = 0, shownId_ = 0, shownViewRevision_ = 0;
+    std::uint64_t presents_ = 0;
+    bool needsRedraw_ = true;
     friend class Scene;
     void contentShown(Scene* s);
 

@@ -7,6 +7,7 @@
 #include "eng/Audio.h"
 #include "eng/Button.h"
 #include "eng/Director.h"
+#include "eng/DrawList.h"
 #include "eng/Input.h"
 #include "eng/Label.h"
 #include "eng/Layer.h"

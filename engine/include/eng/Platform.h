@@ -2,8 +2,10 @@
 // loading, and drawing. The core never includes a backend's headers.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eng/Audio.h"
 #include "eng/Label.h"
@@ -56,6 +58,21 @@ public:
     virtual void pushClip(const Rect& world) = 0;
     virtual void popClip() = 0;
     virtual void endFrame() = 0;
+
+    // Drawing only what changed (Director::present). Before the director
+    // draws its frame `frame` it says here where that frame differs from its
+    // frame `since`: `damage`, world rectangles (empty: everywhere). A
+    // renderer whose target still shows frame `since` may repaint only
+    // there; any other draws the whole frame. The default draws it whole.
+    virtual void prepareFrame(std::uint64_t frame, std::uint64_t since,
+                              const std::vector<Rect>& damage) {
+        (void)frame, (void)since, (void)damage;
+    }
+    // The director's frame the target shows: the one prepareFrame named if
+    // it was then drawn, 0 once a frame is drawn without it (or never). The
+    // director presents nothing while its last frame is shown and nothing
+    // changed; a renderer that keeps 0 is drawn every frame.
+    virtual std::uint64_t shownFrame() const { return 0; }
 
     // Draws the director's running scene (visits the tree).
     void drawScene(Scene* scene);

@@ -2,6 +2,7 @@
 // texture, and the cache that gives one texture per asset path.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,12 +13,22 @@
 
 namespace eng {
 
-// Backend-owned pixel data (decoded image, rasterised text).
+// Backend-owned pixel data (decoded image, rasterised text). Its pixels
+// never change: new pixels are a new TextureData, with a new serial, which
+// is how a frame's draw calls tell a replaced image from the same one.
 class TextureData {
 public:
+    TextureData();
     virtual ~TextureData() = default;
+    TextureData(const TextureData&) = delete;
+    TextureData& operator=(const TextureData&) = delete;
     virtual int width() const = 0;
     virtual int height() const = 0;
+    // Unique in the process, never reused (an address may be).
+    std::uint64_t serial() const { return serial_; }
+
+private:
+    std::uint64_t serial_;
 };
 
 class Texture : public Ref {

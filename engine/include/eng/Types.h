@@ -64,6 +64,26 @@ struct Rect {
         return !(getMaxX() < r.getMinX() || r.getMaxX() < getMinX() || getMaxY() < r.getMinY() ||
                  r.getMaxY() < getMinY());
     }
+    constexpr bool isEmpty() const { return size.width <= 0.f || size.height <= 0.f; }
+    // The part both cover (empty, at no particular place, when none).
+    constexpr Rect intersection(const Rect& r) const {
+        const float x0 = getMinX() > r.getMinX() ? getMinX() : r.getMinX();
+        const float y0 = getMinY() > r.getMinY() ? getMinY() : r.getMinY();
+        const float x1 = getMaxX() < r.getMaxX() ? getMaxX() : r.getMaxX();
+        const float y1 = getMaxY() < r.getMaxY() ? getMaxY() : r.getMaxY();
+        if (x1 <= x0 || y1 <= y0) return Rect();
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    // The smallest rectangle that holds both (an empty one adds nothing).
+    constexpr Rect unionWith(const Rect& r) const {
+        if (r.isEmpty()) return *this;
+        if (isEmpty()) return r;
+        const float x0 = getMinX() < r.getMinX() ? getMinX() : r.getMinX();
+        const float y0 = getMinY() < r.getMinY() ? getMinY() : r.getMinY();
+        const float x1 = getMaxX() > r.getMaxX() ? getMaxX() : r.getMaxX();
+        const float y1 = getMaxY() > r.getMaxY() ? getMaxY() : r.getMaxY();
+        return Rect(x0, y0, x1 - x0, y1 - y0);
+    }
     constexpr bool operator==(const Rect&) const = default;
 };
 

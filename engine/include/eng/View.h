@@ -2,6 +2,7 @@
 // resolution.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "eng/Types.h"
@@ -33,12 +34,16 @@ public:
     // Screen pixels (origin top-left, y down) <-> world (design, y up).
     Vec2 screenToWorld(Vec2 px) const;
     Vec2 worldToScreen(Vec2 world) const;
+    // Counts the changes of the frame size or the fit: a frame drawn before
+    // one no longer matches the screen.
+    std::uint64_t revision() const { return revision_; }
 
 private:
     std::string name_;
     Size frame_;
     Size design_;
     FitPolicy policy_ = FitPolicy::FixedWidth;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace eng
