@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawList.h"
+#include "PlainSdl.h"
 #include "Scenes.h"
 #include "core/ControlData.h"
 #include "eng/Engine.h"
@@ -90,7 +90,7 @@ void ensureVideo() {
 // recording renderer (labels rasterise, no pixels) unless `pixels` is set.
 struct Frames {
     bench::Game& h;
-    bench::RecordingRenderer rec;
+    eng::DrawList rec;
     SDL_Surface* target = nullptr;
     std::unique_ptr<eng::SdlRenderer> soft;
 

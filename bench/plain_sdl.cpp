@@ -4,12 +4,15 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "DrawList.h"
+#include "PlainSdl.h"
+#include "eng/Director.h"
 #include "sdl/SdlGraphics.h"
 
 namespace bench {
 
 namespace {
+
+using Kind = eng::DrawCall::Kind;
 
 SDL_Rect pixelRect(const eng::Affine& m, const eng::Rect& world) {
     const eng::Rect box = m.applyRect(world);
@@ -28,18 +31,18 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 
 }  // namespace
 
-PlainSdlLoop::PlainSdlLoop(SDL_Surface* target, const std::vector<DrawCall>& calls,
+PlainSdlLoop::PlainSdlLoop(SDL_Surface* target, const std::vector<eng::DrawCall>& calls,
                            const eng::Affine& worldToPixels) {
     r_ = SDL_CreateSoftwareRenderer(target);
     if (!r_) return;
     SDL_GetRendererOutputSize(r_, &outW_, &outH_);
     std::unordered_map<const eng::TextureData*, SDL_Texture*> uploaded;
     std::vector<SDL_Rect> clips;
-    for (const DrawCall& c : calls) {
+    for (const eng::DrawCall& c : calls) {
         Op op;
         op.kind = c.kind;
         switch (c.kind) {
-            case DrawCall::Kind::Texture: {
+            case Kind::Texture: {
                 if (c.opacity == 0) continue;
                 auto* data = dynamic_cast<eng::SdlTextureData*>(c.tex);
                 if (!data || !data->surface()) continue;
@@ -58,7 +61,7 @@ PlainSdlLoop::PlainSdlLoop(SDL_Surface* target, const std::vector<DrawCall>& cal
                 op.color = SDL_Color{c.color.r, c.color.g, c.color.b, c.opacity};
                 break;
             }
-            case DrawCall::Kind::Fill: {
+            case Kind::Fill: {
                 auto a = static_cast<uint8_t>(c.fill.a * c.opacity / 255);
                 if (a == 0) continue;
                 op.toPixels = worldToPixels * c.toWorld;
@@ -67,7 +70,7 @@ PlainSdlLoop::PlainSdlLoop(SDL_Surface* target, const std::vector<DrawCall>& cal
                 op.color = SDL_Color{c.fill.r, c.fill.g, c.fill.b, a};
                 break;
             }
-            case DrawCall::Kind::PushClip: {
+            case Kind::PushClip: {
                 SDL_Rect px = pixelRect(worldToPixels, c.clip);
                 if (!clips.empty()) px = intersect(px, clips.back());
                 clips.push_back(px);
@@ -75,14 +78,14 @@ PlainSdlLoop::PlainSdlLoop(SDL_Surface* target, const std::vector<DrawCall>& cal
                 op.clipOn = true;
                 break;
             }
-            case DrawCall::Kind::PopClip:
+            case Kind::PopClip:
                 if (!clips.empty()) clips.pop_back();
                 op.clipOn = !clips.empty();
                 if (op.clipOn) op.clip = clips.back();
                 break;
         }
-        if ((op.kind == DrawCall::Kind::PushClip || op.kind == DrawCall::Kind::PopClip) &&
-            op.clipOn && (op.clip.w == 0 || op.clip.h == 0))
+        if ((op.kind == Kind::PushClip || op.kind == Kind::PopClip) && op.clipOn &&
+            (op.clip.w == 0 || op.clip.h == 0))
             op.clip = SDL_Rect{-2, -2, 1, 1};  // an empty clip draws nothing
         ops_.push_back(op);
     }
@@ -153,18 +156,30 @@ void PlainSdlLoop::frame() {
     SDL_RenderClear(r_);
     for (const Op& op : ops_) {
         switch (op.kind) {
-            case DrawCall::Kind::Texture:
-            case DrawCall::Kind::Fill:
+            case Kind::Texture:
+            case Kind::Fill:
                 quad(op);
                 break;
-            case DrawCall::Kind::PushClip:
-            case DrawCall::Kind::PopClip:
+            case Kind::PushClip:
+            case Kind::PopClip:
                 SDL_RenderSetClipRect(r_, op.clipOn ? &op.clip : nullptr);
                 break;
         }
     }
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_RenderPresent(r_);
+}
+
+eng::Affine viewToPixels(int w, int h) {
+    const eng::View* v = eng::Director::getInstance()->getView();
+    if (!v || v->getFrameSize().width <= 0 || v->getFrameSize().height <= 0)
+        return {1, 0, 0, -1, 0, static_cast<float>(h)};
+    eng::Vec2 o = v->worldToScreen({0, 0});
+    eng::Vec2 ex = v->worldToScreen({1, 0}) - o;
+    eng::Vec2 ey = v->worldToScreen({0, 1}) - o;
+    float sx = static_cast<float>(w) / v->getFrameSize().width;
+    float sy = static_cast<float>(h) / v->getFrameSize().height;
+    return {ex.x * sx, ex.y * sy, ey.x * sx, ey.y * sy, o.x * sx, o.y * sy};
 }
 
 }  // namespace bench

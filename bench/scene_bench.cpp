@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "DrawList.h"
+#include "PlainSdl.h"
 #include "Scenes.h"
 #include "eng/Engine.h"
 #include "sdl/SdlGraphics.h"
@@ -67,11 +67,11 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
         ours->beginFrame();
         ours->drawScene(scene);
         ours->endFrame();
-        bench::RecordingRenderer rec;
+        eng::DrawList rec;
         rec.beginFrame();
         rec.drawScene(scene);
         rec.endFrame();
-        bench::PlainSdlLoop plain(plainTarget, rec.calls, bench::viewToPixels(kW, kH));
+        bench::PlainSdlLoop plain(plainTarget, rec.calls(), bench::viewToPixels(kW, kH));
         plain.frame();
         const std::uint64_t rastersBefore = eng::Label::rasterCount();
 
@@ -119,7 +119,7 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
         state.counters["plain_ms"] = n ? tPlain / n * 1e3 : 0;
         std::sort(ratios.begin(), ratios.end());
         state.counters["ratio"] = ratios.empty() ? 0 : ratios[ratios.size() / 2];
-        state.counters["draws"] = static_cast<double>(rec.calls.size());
+        state.counters["draws"] = static_cast<double>(rec.calls().size());
         state.counters["textures"] = static_cast<double>(plain.textureCount());
         state.counters["rasters"] = static_cast<double>(eng::Label::rasterCount() - rastersBefore);
         state.counters["px_differ"] = static_cast<double>(differingPixels(oursTarget, plainTarget));

@@ -8,13 +8,73 @@
 
 namespace eng {
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r) {}
+namespace {
+
+// Scaled copies an image keeps (a size, or the part a clip leaves of it);
+// past that the one drawn longest ago goes, so an image whose scale
+// animates holds a few, not one per frame.
+constexpr std::size_t kScaledPerImage = 4;
+// What SDL's integer placement of a float rectangle and linear filtering
+// can reach beyond the rectangle's exact bounds, in pixels.
+constexpr int kPad = 2;
+
+bool sameMap(const Affine& x, const Affine& y) {
+    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
+}
+
+bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) return false;
+    out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
+bool covers(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
+           outer.y + outer.h >= inner.y + inner.h;
+}
+
+// The pixels a world rectangle can touch, padded, within the output.
+SDL_Rect pixelBounds(const Rect& px, int outW, int outH) {
+    const int x0 = std::max(0, static_cast<int>(std::floor(px.getMinX())) - kPad);
+    const int y0 = std::max(0, static_cast<int>(std::floor(px.getMinY())) - kPad);
+    const int x1 = std::min(outW, static_cast<int>(std::ceil(px.getMaxX())) + kPad);
+    const int y1 = std::min(outH, static_cast<int>(std::ceil(px.getMaxY())) + kPad);
+    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+bool allOpaque(SDL_Surface* s) {
+    if (!s->format->Amask) return true;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row = static_cast<const Uint8*>(s->pixels) + std::size_t(y) * s->pitch;
+        for (int x = 0; x < s->w; ++x)
+            if (row[x * 4 + 3] != 255) {
+                opaque = false;
+                break;
+            }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(SDL_Surface* target) {
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
     if (!r) return nullptr;
     auto out = std::make_unique<SdlRenderer>(r);
     out->ownsRenderer_ = true;
+    out->software_ = true;
+    if (target->format->format == SDL_PIXELFORMAT_RGBA32) out->target_ = target;
     return out;
 }
 
@@ -23,20 +83,41 @@ SdlRenderer::~SdlRenderer() {
     if (ownsRenderer_) SDL_DestroyRenderer(r_);
 }
 
+void SdlRenderer::destroy(Cached& c) {
+    for (Scaled& s : c.scaled) SDL_DestroyTexture(s.tex);
+    c.scaled.clear();
+    SDL_DestroyTexture(c.tex);
+    c.tex = nullptr;
+}
+
 void SdlRenderer::forgetTextures() {
-    for (auto& [key, c] : cache_) SDL_DestroyTexture(c.tex);
+    for (auto& [key, c] : cache_) destroy(c);
     cache_.clear();
+    shown_ = 0;  // the target's pixels may have gone with them
+}
+
+std::size_t SdlRenderer::scaledCopyCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, c] : cache_) n += c.scaled.size();
+    return n;
 }
 
 void SdlRenderer::purgeDeadTextures() {
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (it->second.token.expired()) {
-            SDL_DestroyTexture(it->second.tex);
+            destroy(it->second);
             it = cache_.erase(it);
         } else {
             ++it;
         }
     }
+}
+
+void SdlRenderer::prepareFrame(std::uint64_t frame, std::uint64_t since,
+                               const std::vector<Rect>& damage) {
+    pendingFrame_ = frame;
+    pendingSince_ = since;
+    pendingDamage_.assign(damage.begin(), damage.end());
 }
 
 void SdlRenderer::beginFrame() {
@@ -57,32 +138,267 @@ void SdlRenderer::beginFrame() {
         worldToPixels_ = {1, 0, 0, -1, 0, static_cast<float>(outH_)};
     }
     clips_.clear();
+    clipApplied_ = false;
+    appliedClip_ = SDL_Rect{0, 0, 0, 0};
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
+
+    // Only a target that still holds the frame the damage is counted from,
+    // at the same size and fit, can be repainted in part.
+    damagePx_.clear();
+    partial_ = software_ && framesDrawn_ > 0 && pendingFrame_ != 0 && pendingSince_ != 0 &&
+               pendingSince_ == shown_ && !pendingDamage_.empty() && outW_ == lastW_ &&
+               outH_ == lastH_ && sameMap(worldToPixels_, lastMap_);
+    if (partial_) {
+        for (const Rect& w : pendingDamage_) {
+            SDL_Rect px = pixelBounds(worldToPixels_.applyRect(w), outW_, outH_);
+            if (px.w > 0 && px.h > 0) damagePx_.push_back(px);
+        }
+    }
+    clearPending_ = true;
 }
 
-SDL_Texture* SdlRenderer::textureFor(TextureData& data) {
+void SdlRenderer::clearPending(const SDL_Rect* covering) {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    // A first draw that paints every pixel to clear opaquely leaves
+    // nothing of the clear to see.
+    if (covering && clips_.empty()) {
+        if (!partial_ && covers(*covering, SDL_Rect{0, 0, outW_, outH_})) return;
+        if (partial_ && std::all_of(damagePx_.begin(), damagePx_.end(),
+                                    [&](const SDL_Rect& d) { return covers(*covering, d); }))
+            return;
+    }
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    setClip(nullptr);
+    if (!partial_) {
+        SDL_RenderClear(r_);
+        return;
+    }
+    for (const SDL_Rect& d : damagePx_) SDL_RenderFillRect(r_, &d);
+}
+
+void SdlRenderer::setClip(const SDL_Rect* r) {
+    if (!r) {
+        if (!clipApplied_) return;
+        clipApplied_ = false;
+        SDL_RenderSetClipRect(r_, nullptr);
+        return;
+    }
+    if (clipApplied_ && appliedClip_.x == r->x && appliedClip_.y == r->y &&
+        appliedClip_.w == r->w && appliedClip_.h == r->h)
+        return;
+    clipApplied_ = true;
+    appliedClip_ = *r;
+    SDL_RenderSetClipRect(r_, r);
+}
+
+bool SdlRenderer::clipFor(std::size_t i, SDL_Rect& out) const {
+    if (!partial_) {
+        if (clips_.empty()) return false;
+        out = clips_.back();
+        return true;
+    }
+    out = damagePx_[i];
+    if (clips_.empty()) return true;
+    return intersect(out, clips_.back(), out);
+}
+
+// Runs draw(clip) once for each place the call may paint: under the clip
+// stack's rectangle (or none) in a whole frame, under each repainted
+// rectangle it meets (within the clip stack's) in a partial one. `clip`
+// is the rectangle set, or null.
+template <class Draw>
+void SdlRenderer::eachRepaint(const SDL_Rect& bounds, Draw&& draw) {
+    if (!partial_) {
+        if (clips_.empty()) {
+            setClip(nullptr);
+            draw(static_cast<const SDL_Rect*>(nullptr));
+            return;
+        }
+        SDL_Rect c = clips_.back(), hit;
+        if (c.w <= 0 || c.h <= 0 || !intersect(c, bounds, hit)) return;  // clipped away
+        setClip(&c);
+        draw(static_cast<const SDL_Rect*>(&c));
+        return;
+    }
+    for (std::size_t i = 0; i < damagePx_.size(); ++i) {
+        SDL_Rect c, hit;
+        if (!clipFor(i, c) || !intersect(c, bounds, hit)) continue;
+        setClip(&c);
+        draw(static_cast<const SDL_Rect*>(&c));
+    }
+}
+
+SdlRenderer::Cached* SdlRenderer::textureFor(TextureData& data) {
     auto* sdata = dynamic_cast<SdlTextureData*>(&data);
     if (!sdata || !sdata->surface() || sdata->width() <= 0 || sdata->height() <= 0) return nullptr;
     auto it = cache_.find(&data);
     if (it != cache_.end()) {
-        if (!it->second.token.expired()) return it->second.tex;
+        if (!it->second.token.expired()) return &it->second;
         // Same address, new data: the old upload is stale.
-        SDL_DestroyTexture(it->second.tex);
+        destroy(it->second);
         cache_.erase(it);
     }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, sdata->surface());
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    cache_.emplace(&data, Cached{sdata->token(), tex});
+    Cached c;
+    c.token = sdata->token();
+    c.source = sdata->surface();
+    c.tex = tex;
+    c.opaque = allOpaque(sdata->surface());
     ++uploads_;
+    return &cache_.emplace(&data, std::move(c)).first->second;
+}
+
+// The part `src` of the image at w x h pixels, scaled once with the filter
+// SDL's software copy scales with on every draw (that copy stretches the
+// part it shows into a surface of the drawn size, then puts it down pixel
+// for pixel).
+SDL_Texture* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int w, int h) {
+    for (Scaled& s : c.scaled)
+        if (s.w == w && s.h == h && s.src.x == src.x && s.src.y == src.y && s.src.w == src.w &&
+            s.src.h == src.h) {
+            s.used = framesDrawn_;
+            return s.tex;
+        }
+    // Far larger than the screen (a huge zoom): not worth keeping.
+    if (std::int64_t(w) * h > 4 * std::int64_t(std::max(outW_, 1)) * std::max(outH_, 1))
+        return nullptr;
+    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, c.source->format->format);
+    if (!scaled) return nullptr;
+    SDL_Texture* tex = nullptr;
+    SDL_Rect from = src;
+    if (SDL_SoftStretchLinear(c.source, &from, scaled, nullptr) == 0)
+        tex = SDL_CreateTextureFromSurface(r_, scaled);
+    SDL_FreeSurface(scaled);
+    if (!tex) return nullptr;
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (c.scaled.size() >= kScaledPerImage) {
+        auto oldest =
+            std::min_element(c.scaled.begin(), c.scaled.end(),
+                             [](const Scaled& a, const Scaled& b) { return a.used < b.used; });
+        SDL_DestroyTexture(oldest->tex);
+        c.scaled.erase(oldest);
+    }
+    c.scaled.push_back(Scaled{w, h, src, tex, framesDrawn_});
     return tex;
 }
 
-void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float w, float h, SDL_Color c) {
+namespace {
+
+// What SDL's scaled blit of a whole srcW x srcH image to `dst`, inside
+// the surface, takes under `clip`: the part of the image, rounded as SDL
+// rounds it, and where that part lands. False when nothing shows.
+bool scaledPart(int srcW, int srcH, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Rect& src,
+                SDL_Rect& to) {
+    const double sw = static_cast<double>(dst.w) / srcW, sh = static_cast<double>(dst.h) / srcH;
+    double sx0 = 0, sy0 = 0, sx1 = srcW, sy1 = srcH;
+    double dx0 = dst.x - clip.x, dy0 = dst.y - clip.y;
+    double dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
+    if (dx0 < 0) {
+        sx0 -= dx0 / sw;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / sw;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / sh;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / sh;
+        dy1 = clip.h;
+    }
+    dx0 += clip.x;
+    dx1 += clip.x;
+    dy0 += clip.y;
+    dy1 += clip.y;
+    src =
+        SDL_Rect{static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
+                 static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
+    to = SDL_Rect{static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
+                  static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
+    if (!intersect(src, SDL_Rect{0, 0, srcW, srcH}, src)) return false;
+    return intersect(to, clip, to);
+}
+
+}  // namespace
+
+// An axis-aligned image at (x, y), w x h pixels as SDL places it.
+void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c) {
+    const int srcW = tex.source->w, srcH = tex.source->h;
+    SDL_Texture* t = tex.tex;
+    SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
+    // SDL's software copy truncates each of x, y, w and h.
+    SDL_Rect px{static_cast<int>(x), static_cast<int>(y), w, h};
+    // A mirrored copy is left to SDL: it scales into a surface of another
+    // format, and blends that with other arithmetic.
+    if ((w != srcW || h != srcH) && w > 0 && h > 0 && flip == SDL_FLIP_NONE) {
+        const bool inside = px.x >= 0 && px.y >= 0 && px.x + w <= outW_ && px.y + h <= outH_;
+        SDL_Rect clip;
+        if (inside && !clips_.empty() &&
+            intersect(clips_.back(), SDL_Rect{0, 0, outW_, outH_}, clip) && !covers(clip, px)) {
+            // Cut by the clip, SDL scales only the part that shows.
+            SDL_Rect part, to;
+            if (!scaledPart(srcW, srcH, px, clip, part, to)) return;
+            if (SDL_Texture* s = scaledFor(tex, part, to.w, to.h)) {
+                t = s;
+                px = to;
+                dst = SDL_FRect{static_cast<float>(to.x), static_cast<float>(to.y),
+                                static_cast<float>(to.w), static_cast<float>(to.h)};
+            }
+        } else if (SDL_Texture* s = scaledFor(tex, SDL_Rect{0, 0, srcW, srcH}, w, h)) {
+            t = s;
+        }
+    }
+    // Blending an opaque pixel gives the pixel itself. (A mirrored copy
+    // keeps blending: SDL mirrors an unblended image another way.)
+    const bool opaque =
+        tex.opaque && flip == SDL_FLIP_NONE && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t, c.a);
+    clearPending(opaque ? &px : nullptr);
+    eachRepaint(px, [&](const SDL_Rect*) {
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(r_, t, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(r_, t, nullptr, &dst, 0.0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
+    });
+}
+
+// A translucent fill blended straight into the surface, as SDL's software
+// fill blends it (the colour premultiplied, the rest scaled by 255 - a,
+// each divided down): the same pixels, without its per-pixel format
+// lookups. False when there is no surface of ours to blend into.
+bool SdlRenderer::blendFill(const SDL_Rect& px, SDL_Color c) {
+    if (!target_) return false;
+    SDL_Rect r;
+    if (!intersect(px, SDL_Rect{0, 0, target_->w, target_->h}, r)) return true;
+    if (clipApplied_ && !intersect(r, appliedClip_, r)) return true;
+    SDL_RenderFlush(r_);  // what is queued lands first
+    const unsigned a = c.a, inva = 255 - a;
+    const unsigned pr = c.r * a / 255, pg = c.g * a / 255, pb = c.b * a / 255;
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        auto* p = static_cast<Uint8*>(target_->pixels) + std::size_t(y) * target_->pitch +
+                  std::size_t(r.x) * 4;
+        for (int x = 0; x < r.w; ++x, p += 4) {
+            p[0] = static_cast<Uint8>(inva * p[0] / 255 + pr);
+            p[1] = static_cast<Uint8>(inva * p[1] / 255 + pg);
+            p[2] = static_cast<Uint8>(inva * p[2] / 255 + pb);
+            p[3] = static_cast<Uint8>(inva * p[3] / 255 + a);
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color c) {
     const Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
     const Rect box = m.applyRect(Rect(0, 0, w, h));
     const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(),
@@ -95,23 +411,47 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float w, float h, SDL_
     if (std::fabs(m.b) <= eps && std::fabs(m.c) <= eps) {
         // Axis-aligned (possibly mirrored): a plain copy is faster and
         // sharper than triangles.
-        SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
         if (!tex) {
-            SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(r_, &dst);
+            const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+            // SDL's software fill truncates each of x, y, w and h, and
+            // fills at least one pixel each way.
+            const SDL_Rect px{static_cast<int>(minX), static_cast<int>(minY),
+                              std::max(static_cast<int>(maxX - minX), 1),
+                              std::max(static_cast<int>(maxY - minY), 1)};
+            clearPending(nullptr);
+            eachRepaint(px, [&](const SDL_Rect*) {
+                if (software_ && blendFill(px, c)) return;
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
+                SDL_RenderFillRectF(r_, &dst);
+            });
             return;
         }
-        SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex, c.a);
         int flip = SDL_FLIP_NONE;
         if (m.a < 0) flip |= SDL_FLIP_HORIZONTAL;
         if (m.d > 0) flip |= SDL_FLIP_VERTICAL;  // y up in node space maps to y down
-        if (flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(r_, tex, nullptr, &dst);
-        else
-            SDL_RenderCopyExF(r_, tex, nullptr, &dst, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+        if (software_) {
+            copy(*tex, minX, minY, static_cast<int>(maxX - minX), static_cast<int>(maxY - minY),
+                 flip, c);
+            return;
+        }
+        // A GPU places and filters the float rectangle itself.
+        const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
+        SDL_SetTextureBlendMode(tex->tex,
+                                tex->opaque && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255
+                                    ? SDL_BLENDMODE_NONE
+                                    : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(tex->tex, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(tex->tex, c.a);
+        clearPending(nullptr);
+        const SDL_Rect px = pixelBounds(box, outW_, outH_);
+        eachRepaint(px, [&](const SDL_Rect*) {
+            if (flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(r_, tex->tex, nullptr, &dst);
+            else
+                SDL_RenderCopyExF(r_, tex->tex, nullptr, &dst, 0.0, nullptr,
+                                  static_cast<SDL_RendererFlip>(flip));
+        });
         return;
     }
 
@@ -123,29 +463,36 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& m, float w, float h, SDL_
         v[i].color = c;
         v[i].tex_coord = uv[i];
     }
-    if (tex) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+    SDL_Texture* t = tex ? tex->tex : nullptr;
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(t, 255, 255, 255);
+        SDL_SetTextureAlphaMod(t, 255);
     } else {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
-    if (std::fabs(m.a) <= eps && std::fabs(m.d) <= eps) {
-        // A quarter turn gives a screen-aligned rectangle, which SDL's
-        // software path turns into a plain copy that ignores the rotated
-        // texture coordinates. One triangle per call keeps it a triangle.
-        const int first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
-        SDL_RenderGeometry(r_, tex, v, 4, first, 3);
-        SDL_RenderGeometry(r_, tex, v, 4, second, 3);
-        return;
-    }
-    static const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+    clearPending(nullptr);
+    const SDL_Rect px = pixelBounds(box, outW_, outH_);
+    const bool quarterTurn = std::fabs(m.a) <= eps && std::fabs(m.d) <= eps;
+    eachRepaint(px, [&](const SDL_Rect*) {
+        if (quarterTurn) {
+            // A quarter turn gives a screen-aligned rectangle, which SDL's
+            // software path turns into a plain copy that ignores the rotated
+            // texture coordinates. One triangle per call keeps it a triangle.
+            const int first[3] = {0, 1, 2}, second[3] = {0, 2, 3};
+            SDL_RenderGeometry(r_, t, v, 4, first, 3);
+            SDL_RenderGeometry(r_, t, v, 4, second, 3);
+            return;
+        }
+        static const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(r_, t, v, 4, idx, 6);
+    });
 }
 
 void SdlRenderer::drawTexture(TextureData& data, const Affine& toWorld, Color3 color,
                               uint8_t opacity) {
     if (opacity == 0) return;
-    SDL_Texture* tex = textureFor(data);
+    Cached* tex = textureFor(data);
     if (!tex) return;
     quad(tex, worldToPixels_ * toWorld, static_cast<float>(data.width()),
          static_cast<float>(data.height()), SDL_Color{color.r, color.g, color.b, opacity});
@@ -174,29 +521,25 @@ void SdlRenderer::pushClip(const Rect& world) {
         y1 = std::min(y1, o.y + o.h);
     }
     clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
-    applyClip();
 }
 
 void SdlRenderer::popClip() {
     if (!clips_.empty()) clips_.pop_back();
-    applyClip();
-}
-
-void SdlRenderer::applyClip() {
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(r_, nullptr);
-        return;
-    }
-    SDL_Rect c = clips_.back();
-    if (c.w == 0 || c.h == 0) c = SDL_Rect{-2, -2, 1, 1};  // an empty clip draws nothing
-    SDL_RenderSetClipRect(r_, &c);
 }
 
 void SdlRenderer::endFrame() {
     if (depth_ == 0 || --depth_ > 0) return;
-    SDL_RenderSetClipRect(r_, nullptr);
+    clearPending(nullptr);
+    setClip(nullptr);
     clips_.clear();
     SDL_RenderPresent(r_);
+    shown_ = pendingFrame_;  // 0 for a frame drawn outside the director's present
+    pendingFrame_ = pendingSince_ = 0;
+    pendingDamage_.clear();
+    lastW_ = outW_;
+    lastH_ = outH_;
+    lastMap_ = worldToPixels_;
+    ++framesDrawn_;
 }
 
 }  // namespace eng

@@ -1,10 +1,18 @@
 // Draws frames with an SDL_Renderer: a window's, or a software renderer on
 // an RGBA32 surface (headless screenshots, benchmarks). World space is
 // design units, y up; the director's view maps it to pixels.
+//
+// On a software renderer it spends as little as it can per frame: an image
+// drawn at another size is scaled once (the copy lives as long as the
+// image and that size), an opaque image is copied without blending, a
+// translucent fill on its own surface is blended in place, and when the
+// director names the rectangles that changed (prepareFrame) only they are
+// repainted.
 #pragma once
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -38,27 +46,56 @@ public:
     void pushClip(const Rect& world) override;
     void popClip() override;
     void endFrame() override;
+    void prepareFrame(std::uint64_t frame, std::uint64_t since,
+                      const std::vector<Rect>& damage) override;
+    std::uint64_t shownFrame() const override { return shown_; }
 
     // Drops every upload (after the GPU device was reset and lost them).
     void forgetTextures();
 
     SDL_Renderer* sdl() const { return r_; }
-    // Textures uploaded so far (each TextureData once).
+    // Textures uploaded so far (each TextureData once; scaled copies apart).
     std::size_t uploadCount() const { return uploads_; }
     std::size_t cachedTextureCount() const { return cache_.size(); }
+    // Scaled copies held now, over every image.
+    std::size_t scaledCopyCount() const;
+    // Whether the last frame repainted only lastRepainted() (pixel
+    // rectangles), or the whole target.
+    bool lastFramePartial() const { return partial_; }
+    const std::vector<SDL_Rect>& lastRepainted() const { return damagePx_; }
 
 private:
+    struct Scaled {
+        int w = 0, h = 0;
+        SDL_Rect src{0, 0, 0, 0};  // the part of the image scaled to w x h
+        SDL_Texture* tex = nullptr;
+        std::uint64_t used = 0;  // the frame that last drew it
+    };
     struct Cached {
         std::weak_ptr<void> token;
+        SDL_Surface* source = nullptr;  // the image's pixels (not owned)
         SDL_Texture* tex = nullptr;
+        bool opaque = false;         // every pixel's alpha is 255
+        std::vector<Scaled> scaled;  // the sizes it was last drawn at, a few
     };
-    SDL_Texture* textureFor(TextureData& data);
+    Cached* textureFor(TextureData& data);
+    SDL_Texture* scaledFor(Cached& c, const SDL_Rect& src, int w, int h);
+    void destroy(Cached& c);
     void purgeDeadTextures();
-    void quad(SDL_Texture* tex, const Affine& toPixels, float w, float h, SDL_Color c);
-    void applyClip();
+    void quad(Cached* tex, const Affine& toPixels, float w, float h, SDL_Color c);
+    void copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c);
+    bool blendFill(const SDL_Rect& px, SDL_Color c);
+    // The clip to draw under: the clip stack's, within repainted rectangle i.
+    bool clipFor(std::size_t i, SDL_Rect& out) const;
+    void setClip(const SDL_Rect* r);
+    template <class Draw>
+    void eachRepaint(const SDL_Rect& bounds, Draw&& draw);
+    void clearPending(const SDL_Rect* covering);
 
     SDL_Renderer* r_;
+    SDL_Surface* target_ = nullptr;  // forSurface's, drawn into directly by blendFill
     bool ownsRenderer_ = false;
+    bool software_ = false;  // scaled copies pay, and the target keeps its pixels
     int depth_ = 0;
     const View* view_ = nullptr;
     Affine worldToPixels_;
@@ -66,6 +103,19 @@ private:
     std::vector<SDL_Rect> clips_;
     std::unordered_map<const TextureData*, Cached> cache_;
     std::size_t uploads_ = 0;
+    std::uint64_t framesDrawn_ = 0;
+
+    // Drawing only what changed.
+    std::uint64_t shown_ = 0;  // the director's frame the target shows
+    std::uint64_t pendingFrame_ = 0, pendingSince_ = 0;
+    std::vector<Rect> pendingDamage_;
+    bool partial_ = false;            // this frame repaints only damagePx_
+    std::vector<SDL_Rect> damagePx_;  // this frame's repainted rectangles
+    bool clearPending_ = false;       // the background is cleared by the first draw
+    Affine lastMap_;
+    int lastW_ = -1, lastH_ = -1;
+    SDL_Rect appliedClip_{0, 0, 0, 0};
+    bool clipApplied_ = false;
 };
 
 }  // namespace eng
