@@ -295,7 +295,7 @@ void LayerHeader::initLayerPause() {
     // The highest unlocked level in the middle of the view, within the content.
     const float offset = std::min(0.f, std::max(550.f - 200.f * unlocked, -9300.f));
     grid->setContentOffset(eng::Vec2(offset, 0));
-    eng::log("level grid: %d cells, varLevel %d, offset %.0f", kGridCells, unlocked, offset);
+    eng::logDebug("level grid: %d cells, varLevel %d, offset %.0f", kGridCells, unlocked, offset);
 
     loadSoundImg();
     loadMusicImg();

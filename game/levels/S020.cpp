@@ -47,7 +47,7 @@ void S020::buttonGames(eng::MenuItem* item) {
     header->buttonTouch();
     ControlAudio::runSoundButtonNumber();
     int t = item->getTag();
-    eng::log("AAAA %d", t);
+    eng::logDebug("AAAA %d", t);
     if (t != varEmpty && isCanDraw(t, varEmpty)) {
         swapTowItem(t, varEmpty);
         varEmpty = t;

@@ -38,7 +38,7 @@ void S023::buttonGames(eng::MenuItem* item) {
     if (isBusy) return;
     int tile = item->getTag();
     ControlAudio::runSoundButtonNumber();
-    eng::log("AAAA %d %d %d", tile, arrIndex[tile], tile + 1);
+    eng::logDebug("AAAA %d %d %d", tile, arrIndex[tile], tile + 1);
     if (varSelect == -1) {
         varSelect = tile;
     } else if (varSelect == tile) {
@@ -51,7 +51,7 @@ void S023::buttonGames(eng::MenuItem* item) {
 }
 
 void S023::swapTowItemMove(int a, int b) {
-    eng::log("Swap To %d %d %d %d ", a, b, arrIndex[a], arrIndex[b]);
+    eng::logDebug("Swap To %d %d %d %d ", a, b, arrIndex[a], arrIndex[b]);
     int cellA = 0;
     int cellB = 0;
     for (int c = 0; c < 9; ++c) {
@@ -70,7 +70,7 @@ void S023::isGameWin() {
     int row0 = n(0) * n(1) - n(2);
     int row1 = n(3) / n(4) + n(5);
     int row2 = n(6) + n(7) - n(8);
-    eng::log("AAAAA %d %d %d", row0, row1, row2);
+    eng::logDebug("AAAAA %d %d %d", row0, row1, row2);
     if (row0 == 5 && row1 == 7 && row2 == 9) {
         isBusy = true;
         sendNextLevel();

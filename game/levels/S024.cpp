@@ -57,7 +57,7 @@ bool S024::onTouchBegan(eng::Touch& t) {
     if (varTouchId != -1) return false;
     int piece = spatial::firstHit(arrBox, numItem, p);
     if (piece < 0) return false;
-    eng::log("ITEM Check %d", piece);
+    eng::logDebug("ITEM Check %d", piece);
     ControlAudio::runSoundButtonNumber();
     varTouchId = t.getId();
     varSelect = piece;
@@ -81,7 +81,7 @@ void S024::onTouchEnded(eng::Touch& t) {
     int dx = static_cast<int>(p.x - 220);
     int dy = static_cast<int>(p.y - 484);
     eng::Vec2 cell(dx / 160, dy / 160);
-    eng::log("AAAA %f %f", cell.x, cell.y);
+    eng::logDebug("AAAA %f %f", cell.x, cell.y);
     varTouchId = -1;
     if (!isMove) {
         // A tap turns the piece and puts it back on its cell.
@@ -126,7 +126,7 @@ void S024::loadMatrix(int i) {
             isError = true;
         } else {
             arrMatrix[col + 4 * row] = cells[j];
-            eng::log("AAAA Load Frame %d", col + 4 * row);
+            eng::logDebug("AAAA Load Frame %d", col + 4 * row);
         }
     }
 }

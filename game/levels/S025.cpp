@@ -64,7 +64,7 @@ void S025::isCheckWin() {
     auto v = [this](int i) { return arrSprite[i]->getTag() + 1; };
     const int sums[5] = {v(0) + v(1) + v(2), v(0) + v(3) + v(6), v(0) + v(4) + v(8),
                          v(1) + v(4) + v(7), v(3) + v(4) + v(5)};
-    eng::log("%d %d %d %d %d", sums[0], sums[1], sums[2], sums[3], sums[4]);
+    eng::logDebug("%d %d %d %d %d", sums[0], sums[1], sums[2], sums[3], sums[4]);
     for (int s : sums) {
         if (s != 15) return;
     }

@@ -65,10 +65,10 @@ void S028::buttonGames(eng::MenuItem* item) {
     left->setVisible(varSelect == 0);
     right->setVisible(varSelect == 1);
     if (varSelect == 1) {
-        eng::log("FFFF %d %d %d %d", arrIndex[0][0], arrIndex[0][1], arrIndex[0][2],
-                 arrIndex[0][3]);
-        eng::log("GGGG %d %d %d %d", arrValue[0][0], arrValue[0][1], arrValue[0][2],
-                 arrValue[0][3]);
+        eng::logDebug("FFFF %d %d %d %d", arrIndex[0][0], arrIndex[0][1], arrIndex[0][2],
+                      arrIndex[0][3]);
+        eng::logDebug("GGGG %d %d %d %d", arrValue[0][0], arrValue[0][1], arrValue[0][2],
+                      arrValue[0][3]);
     }
     item->runAction(eng::Sequence::create(
         {eng::RotateBy::create(0.3f, 90), eng::CallFunc::create([this] { changeRotated(); })}));

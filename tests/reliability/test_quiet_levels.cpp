@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "core/ControlData.h"
 #include "support/GameHarness.h"
 #include "support/LogCapture.h"
@@ -44,6 +45,48 @@ TEST(QuietLevels, DebugLinesOnlyWhenVerbose) {
     const int loud = debugLines(playBoth());
     eng::setVerbose(false);
     EXPECT_GT(loud, 10);
+}
+
+// Taps every button of the level once (its pieces, its rings, the header's
+// bar), touches each of its sprites, and opens the pause menu with the
+// level grid; returns the log.
+std::vector<std::string> playAround(int level) {
+    LogCapture log;
+    GameHarness h;
+    h.launchAtLevel(level);
+    std::vector<eng::Vec2> points;
+    for (const char* kind : {"MenuItem", "Sprite"})
+        for (eng::Node* n : h.findAll(kind))
+            if (n->getParent())
+                points.push_back(n->getParent()->convertToWorldSpace(n->getPosition()) -
+                                 AppDelegate::screenOffset);
+    for (const eng::Vec2& p : points) {
+        if (GameHarness::sceneName() != GameHarness::levelSceneName(level)) break;
+        // Only the puzzle: the bar's buttons would leave the level.
+        if (p.y > 1560) continue;
+        h.drag(p, p + eng::Vec2(170, 0), 2);
+        h.tap(p.x, p.y);
+        h.wait(0.4);
+    }
+    h.launchAtLevel(level);
+    h.back();
+    h.wait(0.2);
+    return log.lines;
+}
+
+// Every start, every level and the pause menu: nothing in the log but what
+// a player should read, unless --verbose asks for the debug lines.
+TEST(QuietLevels, NoDebugLinesWhilePlayingUnlessVerbose) {
+    for (int level : {20, 23, 24, 25, 28}) {
+        std::vector<std::string> quiet = playAround(level);
+        std::string all;
+        for (const auto& l : quiet) all += l + "\n";
+        EXPECT_TRUE(quiet.empty()) << "level " << level << ":\n" << all;
+        eng::setVerbose(true);
+        const std::size_t loud = playAround(level).size();
+        eng::setVerbose(false);
+        EXPECT_GT(loud, 1u) << "level " << level;
+    }
 }
 
 }  // namespace
