@@ -19,6 +19,7 @@ struct Listener {
     bool isTouch = true;
     TouchHandlers touch;
     std::function<void(KeyCode)> key;
+    std::function<bool(Vec2, Vec2)> wheel;
     bool dead = false;
     std::vector<Node*> clips;  // ancestors that clip their children, refreshed with the order
 };
@@ -193,6 +194,14 @@ ListenerId EventDispatcher::addKeyListener(Node* owner, std::function<void(KeyCo
     return impl_->add(owner, std::move(l));
 }
 
+ListenerId EventDispatcher::addWheelListener(Node* owner, std::function<bool(Vec2, Vec2)> turned) {
+    if (!owner) return 0;
+    auto l = std::make_unique<Listener>();
+    l->isTouch = false;
+    l->wheel = std::move(turned);
+    return impl_->add(owner, std::move(l));
+}
+
 void EventDispatcher::removeListener(ListenerId id) {
     for (auto& l : impl_->all)
         if (l->id == id) impl_->kill(l.get());
@@ -335,6 +344,19 @@ void EventDispatcher::touchCancelled(int id, Vec2 world) {
     impl_->finish(id, world, true);
 }
 
+void EventDispatcher::touch(TouchPhase phase, int id, Vec2 world) {
+    switch (phase) {
+        case TouchPhase::Began:
+            return touchBegan(id, world);
+        case TouchPhase::Moved:
+            return touchMoved(id, world);
+        case TouchPhase::Ended:
+            return touchEnded(id, world);
+        case TouchPhase::Cancelled:
+            return touchCancelled(id, world);
+    }
+}
+
 void EventDispatcher::cancelAllTouches() {
     while (!impl_->active.empty()) {
         const Touch& t = impl_->active.front().touch;
@@ -353,6 +375,22 @@ void EventDispatcher::keyReleased(KeyCode key) {
         if (l->isTouch || !Impl::eligible(l) || !l->key) continue;
         RefPtr<Node> keep(l->owner);
         l->key(key);
+    }
+    --d.depth;
+    d.purge();
+}
+
+void EventDispatcher::wheelTurned(Vec2 world, Vec2 notches) {
+    Impl& d = *impl_;
+    d.computeOrder();
+    std::vector<Listener*> nested;
+    std::vector<Listener*>& list = d.depth == 0 ? d.scratch : nested;
+    list.assign(d.ordered.begin(), d.ordered.end());
+    ++d.depth;
+    for (Listener* l : list) {
+        if (!l->wheel || !Impl::eligible(l) || !Impl::insideClips(l, world)) continue;
+        RefPtr<Node> keep(l->owner);
+        if (l->wheel(world, notches)) break;
     }
     --d.depth;
     d.purge();

@@ -14,6 +14,7 @@ constexpr float kScrollThreshold = 10.f;  // design units before a touch scrolls
 constexpr float kMaxSpeed = 8000.f;       // units per second
 constexpr float kStopSpeed = 10.f;
 constexpr float kAnimSeconds = 0.3f;
+constexpr float kWheelStep = 0.2f;  // of the view's size, per notch
 }  // namespace
 
 struct ScrollView::Scroll {
@@ -23,6 +24,7 @@ struct ScrollView::Scroll {
     Vec2 animFrom, animTo;
     float animT = 0.f;
     ListenerId listener = 0;
+    ListenerId wheel = 0;
 };
 
 ScrollView::ScrollView() : scroll_(std::make_unique<Scroll>()) {
@@ -126,6 +128,31 @@ void ScrollView::endTouch() {
     dragging_ = false;
 }
 
+bool ScrollView::turnWheel(Vec2 world, Vec2 notches) {
+    if (!Rect(Vec2(), viewSize_).containsPoint(convertToNodeSpace(world))) return false;
+    if (dragging_) return true;
+    // Notches in a row add up from where the last one was heading.
+    Vec2 to = scroll_->animating ? scroll_->animTo : container_->getPosition();
+    const Vec2 step = Vec2(viewSize_.width, viewSize_.height) * kWheelStep;
+    switch (direction_) {
+        case Direction::Horizontal:
+            // The plain wheel too: turned towards the user, it shows what lies right.
+            to.x += (notches.y - notches.x) * step.x;
+            break;
+        case Direction::Vertical:
+            to.y -= notches.y * step.y;
+            break;
+        case Direction::Both:
+            to.x -= notches.x * step.x;
+            to.y -= notches.y * step.y;
+            break;
+    }
+    const Vec2 lo = minOffset();
+    to = Vec2(std::clamp(to.x, lo.x, 0.f), std::clamp(to.y, lo.y, 0.f));
+    setContentOffset(to, true);
+    return true;
+}
+
 void ScrollView::tick(float dt) {
     Scroll& s = *scroll_;
     if (dt <= 0.f) return;
@@ -181,6 +208,9 @@ void ScrollView::onEnter() {
     Layer::onEnter();
     if (!isScheduled("eng.scroll")) schedule([this](float dt) { tick(dt); }, 0.f, "eng.scroll");
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    if (!events->hasListener(scroll_->wheel))
+        scroll_->wheel = events->addWheelListener(
+            this, [this](Vec2 world, Vec2 notches) { return turnWheel(world, notches); });
     if (events->hasListener(scroll_->listener)) return;
     TouchHandlers h;
     h.swallow = true;

@@ -184,6 +184,17 @@ std::string keepDamaged(const std::string& filePath, const std::string& data) {
     return {};
 }
 
+// Whether a new file can be made at `path` (made and removed again); errno
+// says why not. Only the lock's holder uses the name.
+bool canCreate(const std::string& path) {
+    ::unlink(path.c_str());
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(path.c_str());
+    return true;
+}
+
 // The process that holds a lock file, as it wrote itself there.
 std::string holderOf(int fd) {
     char buf[32] = {};
@@ -313,7 +324,10 @@ bool Settings::lock(const std::string& filePath, std::string& why) {
     }
     int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
-        why = "cannot use the data folder \"" + dir + "\": " + std::strerror(errno);
+        why = (errno == EACCES || errno == EROFS || errno == EPERM
+                   ? "the data folder \"" + dir + "\" cannot be written: "
+                   : "cannot use the data folder \"" + dir + "\": ") +
+              std::strerror(errno);
         return false;
     }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -330,6 +344,13 @@ bool Settings::lock(const std::string& filePath, std::string& why) {
         } else {
             why = "cannot lock the data folder \"" + dir + "\": " + std::strerror(errno);
         }
+        ::close(fd);
+        return false;
+    }
+    // A lock file left by an earlier run opens even where nothing can be
+    // written any more; the saves would then fail one by one, unseen.
+    if (std::string probe = filePath + ".tmp-probe"; !canCreate(probe)) {
+        why = "the data folder \"" + dir + "\" cannot be written: " + std::strerror(errno);
         ::close(fd);
         return false;
     }

@@ -148,4 +148,34 @@ TEST_F(Widgets, ContentOffsetCanBeSetDirectlyOrAnimated) {
     EXPECT_EQ(view->getViewSize(), Size(500, 200));
 }
 
+// The mouse wheel over the view scrolls it a fifth of the view a notch,
+// the plain wheel as well as a sideways one; notches in a row add up, the
+// ends hold, and a wheel anywhere else or over a hidden view does nothing.
+TEST_F(Widgets, TheWheelOverTheViewScrollsItBetweenItsEnds) {
+    const Vec2 over(350, 400), beside(50, 400);
+    struct Step {
+        Vec2 at, notches;
+        float offset;  // once the scroll has settled
+    };
+    const Step steps[] = {
+        {over, {0, -1}, -100},    {over, {0, -3}, -400},    {over, {1, 0}, -500},
+        {beside, {0, -1}, -500},  {over, {-0.5f, 0}, -450}, {over, {0, 20}, 0},
+        {over, {0, -100}, -1500},
+    };
+    for (const Step& s : steps) {
+        events().wheelTurned(s.at, s.notches);
+        frames(20);
+        EXPECT_EQ(view->getContentOffset(), Vec2(s.offset, 0))
+            << s.notches.x << " " << s.notches.y << " at " << s.at.x;
+    }
+    events().wheelTurned(over, {0, 1});
+    events().wheelTurned(over, {0, 1});
+    frames(20);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-1300, 0));
+    view->setVisible(false);
+    events().wheelTurned(over, {0, 5});
+    frames(20);
+    EXPECT_EQ(view->getContentOffset(), Vec2(-1300, 0));
+}
+
 }  // namespace

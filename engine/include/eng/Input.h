@@ -35,6 +35,8 @@ struct Touch {
 
 enum class KeyCode { Back, Escape, Backspace, Other };
 
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 using ListenerId = std::uint64_t;
 
 struct TouchHandlers {
@@ -59,6 +61,9 @@ public:
     ListenerId addTouchListener(Node* owner, TouchHandlers handlers);
     // Called on key release.
     ListenerId addKeyListener(Node* owner, std::function<void(KeyCode)> released);
+    // `turned` gets the pointer's world point and the wheel's turn in
+    // notches (x > 0: to the right, y > 0: away from the user).
+    ListenerId addWheelListener(Node* owner, std::function<bool(Vec2 world, Vec2 notches)> turned);
     void removeListener(ListenerId id);
     void removeListenersFor(Node* owner);
     void removeAll();
@@ -70,7 +75,9 @@ public:
     void touchMoved(int id, Vec2 world);
     void touchEnded(int id, Vec2 world);
     void touchCancelled(int id, Vec2 world);
+    void touch(TouchPhase phase, int id, Vec2 world);  // one of the four above
     void keyReleased(KeyCode key);
+    void wheelTurned(Vec2 world, Vec2 notches);
     // Cancels every touch in progress (scene change, app to background).
     void cancelAllTouches();
 

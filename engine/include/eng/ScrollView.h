@@ -18,7 +18,8 @@ namespace eng {
 // to scroll (more than 10 design units), the view takes the touch over
 // (TouchHandlers::takeOver): the button's touch is cancelled and the view
 // scrolls instead. It clips its children, so touches outside the view never
-// reach its content.
+// reach its content. The mouse wheel over the view scrolls it by a fifth of
+// the view a notch (a horizontal view takes the plain wheel too).
 class ScrollView : public Layer {
 public:
     enum class Direction { Horizontal, Vertical, Both };
@@ -50,6 +51,7 @@ private:
     void beginTouch();
     void moveTouch(const Touch& t);  // after the scroll threshold
     void endTouch();
+    bool turnWheel(Vec2 world, Vec2 notches);
     void dragBy(Vec2 delta);
     Vec2 minOffset() const;
     Vec2 axisMask() const;
