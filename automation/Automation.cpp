@@ -1,12 +1,14 @@
 #include "Automation.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "AutomationScript.h"
@@ -83,8 +85,18 @@ public:
             case Op::Cancel:
                 game_.cancel(c.id, c.x, c.y);
                 break;
+            case Op::Now:
+            case Op::Screen:
+            case Op::Setting:
+                break;  // taken before the launch
             case Op::Back:
                 game_.back();
+                break;
+            case Op::Wheel:
+                game_.wheel(c.x, c.y, c.x2, c.y2);
+                break;
+            case Op::Resize:
+                game_.resize(eng::Size(static_cast<float>(c.width), static_cast<float>(c.height)));
                 break;
             case Op::Background:
                 game_.background();
@@ -204,7 +216,19 @@ std::string claimDataFolder(const std::string& dir) {
     return why;
 }
 
-std::string fontProblem(const std::string& assetRoot) {
+std::string assetsProblem(const std::string& assetRoot) {
+    struct stat st {};
+    if (::stat(assetRoot.c_str(), &st) != 0)
+        return "the asset folder \"" + assetRoot + "\" cannot be read: " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return "the asset folder \"" + assetRoot + "\" is not a folder";
+    // The first screen's pictures and the font: a folder without them is
+    // not the game's, whatever else it holds.
+    for (const char* file :
+         {"menu/menu_bg.jpg", "menu/menu_play.png", "img/img_bg.png", ControlData::kFont}) {
+        if (::stat((assetRoot + "/" + file).c_str(), &st) != 0)
+            return "the asset folder \"" + assetRoot + "\" does not hold the game's assets (no " +
+                   file + " in it)";
+    }
     eng::Assets::setRoot(assetRoot);
     auto full = eng::Assets::resolve(ControlData::kFont);
     std::string why = full ? eng::fontProblem(*full) : "refused";
@@ -213,19 +237,64 @@ std::string fontProblem(const std::string& assetRoot) {
            "\" cannot draw text: " + why;
 }
 
+namespace {
+
+// The saved game a script starts from, written where the launch reads it.
+std::string writeSave(const Script& script, const std::string& dataDir) {
+    const eng::AppConfig config = AppDelegate::config();
+    const std::string file = eng::Runtime::settingsPath(config, dataDir);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0)
+        return "the script starts from a saved game of its own, but the data folder \"" + dataDir +
+               "\" holds one already: give --data-dir a new folder, or leave it out";
+    eng::Settings* store = eng::Settings::getInstance();
+    if (!store->open(file, config.settingsHeader)) return "the saved game cannot be written";
+    for (const Command& c : script.commands) {
+        if (c.op != Op::Setting) continue;
+        switch (c.type) {
+            case Command::Type::Bool:
+                store->setBoolForKey(c.key, c.number != 0);
+                break;
+            case Command::Type::Int:
+                store->setIntegerForKey(c.key, static_cast<int>(c.number));
+                break;
+            case Command::Type::Double:
+                store->setDoubleForKey(c.key, c.number);
+                break;
+        }
+    }
+    store->flush();
+    if (::stat(file.c_str(), &st) != 0)
+        return "the saved game cannot be written in \"" + dataDir + "\"";
+    return {};
+}
+
+// A folder of its own for a run, gone with it.
+struct ScratchFolder {
+    std::string path;
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
 int run(const Options& opts) {
     GameDriver::Options ho;
     ho.assetRoot = opts.assets.empty() ? BRAINVALE_ASSET_DIR : opts.assets;
     ho.startTime = kDefaultNow;
-    if (!opts.screen.empty()) {
-        int w = 0, h = 0;
-        if (!parseScreenSize(opts.screen, w, h)) return refuse(screenProblem(opts.screen));
-        ho.screen = eng::Size(static_cast<float>(w), static_cast<float>(h));
-    }
-    if (!opts.now.empty() && !parseSeconds(opts.now, ho.startTime))
-        return refuse(nowProblem(opts.now));
+    int screenW = 0, screenH = 0;
+    if (!opts.screen.empty() && !parseScreenSize(opts.screen, screenW, screenH))
+        return refuse(screenProblem(opts.screen));
+    double now = kDefaultNow;
+    if (!opts.now.empty() && !parseSeconds(opts.now, now)) return refuse(nowProblem(opts.now));
 
     const std::string source = opts.script.empty() ? "-" : opts.script;
+    if (source == "-" && ::isatty(0))
+        std::fprintf(stderr,
+                     "brainvale: reading commands from standard input, one a line, until it ends "
+                     "(Ctrl+D): wait 1, tap 540 620, dump - ...\n");
     std::string why;
     Script script = loadScript(source, why);
     if (!why.empty()) return refuse(why);
@@ -242,10 +311,38 @@ int run(const Options& opts) {
         return 2;
     }
 
-    ho.dataDir = opts.dataDir.empty() ? eng::userDataDir(AppDelegate::config().dataFolderName)
-                                      : opts.dataDir;
+    // The command line holds over the script's own start.
+    for (const Command& c : script.commands) {
+        if (c.op == Op::Now && opts.now.empty()) now = c.seconds;
+        if (c.op == Op::Screen && opts.screen.empty()) {
+            screenW = c.width;
+            screenH = c.height;
+        }
+    }
+    ho.startTime = now;
+    if (screenW > 0)
+        ho.screen = eng::Size(static_cast<float>(screenW), static_cast<float>(screenH));
+
+    // A recorded session carries the save it began from; played on the
+    // player's own folder it would replace their progress.
+    ScratchFolder scratch;
+    const bool ownSave = script.startsFromASave();
+    if (ownSave && opts.dataDir.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brainvale-replay-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            return refuse(std::string("cannot make a folder to replay in: ") +
+                          std::strerror(errno));
+        scratch.path = pattern;
+    }
+    ho.dataDir = !scratch.path.empty()  ? scratch.path
+                 : opts.dataDir.empty() ? eng::userDataDir(AppDelegate::config().dataFolderName)
+                                        : opts.dataDir;
     if (std::string held = claimDataFolder(ho.dataDir); !held.empty()) return refuse(held);
-    if (std::string font = fontProblem(ho.assetRoot); !font.empty()) return refuse(font);
+    if (std::string assets = assetsProblem(ho.assetRoot); !assets.empty()) return refuse(assets);
+    if (ownSave) {
+        if (std::string save = writeSave(script, ho.dataDir); !save.empty()) return refuse(save);
+    }
     OutputFolder out;
     if (!opts.outputDir.empty() && !out.open(opts.outputDir, ho.dataDir, why)) return refuse(why);
 

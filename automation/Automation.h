@@ -27,9 +27,10 @@ inline constexpr double kDefaultNow = 1767225600.0;
 int run(const Options& opts);
 
 // What both modes check before the game starts, each empty when it holds:
-// the data folder is a folder this process now holds (created if missing),
-// and the game's font can draw.
+// the data folder is a folder this process now holds and can write in
+// (created if missing), and the asset folder is the game's, with a font
+// that can draw.
 std::string claimDataFolder(const std::string& dir);
-std::string fontProblem(const std::string& assetRoot);
+std::string assetsProblem(const std::string& assetRoot);
 
 }  // namespace automation

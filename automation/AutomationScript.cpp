@@ -69,6 +69,18 @@ bool parseInt(std::string_view text, int& out) {
     return ec == std::errc() && p == end;
 }
 
+bool plainKey(std::string_view key) {
+    if (key.size() > 64) return false;
+    for (char ch : key)
+        if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.' || ch == '-'))
+            return false;
+    return true;
+}
+
+bool isStartUp(Op op) {
+    return op == Op::Now || op == Op::Screen || op == Op::Setting;
+}
+
 struct CommandInfo {
     const char* name;
     Op op;
@@ -76,6 +88,9 @@ struct CommandInfo {
 };
 
 const CommandInfo kCommands[] = {
+    {"now", Op::Now, "now SECONDS"},
+    {"screen", Op::Screen, "screen WxH"},
+    {"setting", Op::Setting, "setting KEY bool|int|double VALUE"},
     {"wait", Op::Wait, "wait SECONDS"},
     {"tap", Op::Tap, "tap X Y"},
     {"drag", Op::Drag, "drag X1 Y1 X2 Y2 [STEPS]"},
@@ -84,6 +99,8 @@ const CommandInfo kCommands[] = {
     {"up", Op::Up, "up ID X Y"},
     {"cancel", Op::Cancel, "cancel ID X Y"},
     {"back", Op::Back, "back"},
+    {"wheel", Op::Wheel, "wheel X Y DX DY"},
+    {"resize", Op::Resize, "resize WxH"},
     {"background", Op::Background, "background"},
     {"foreground", Op::Foreground, "foreground"},
     {"video", Op::Video, "video ok|fail"},
@@ -149,6 +166,44 @@ public:
             return fail("RRGGBB must be six hex digits, not " + shown(w));
         return true;
     }
+    bool size(int& w, int& h) {
+        std::string_view word = nextWord(rest_);
+        if (word.empty()) return fail("missing WxH");
+        if (!parseScreenSize(word, w, h))
+            return fail("WxH must be pixels such as 1080x1920, not " + shown(word));
+        return true;
+    }
+    bool startSeconds(double& out) {
+        std::string_view w = nextWord(rest_);
+        if (w.empty()) return fail("missing SECONDS");
+        if (!parseSeconds(w, out))
+            return fail("SECONDS since 1970-01-01, up to the year 9999, not " + shown(w));
+        return true;
+    }
+    bool setting(Command& c) {
+        std::string_view key = nextWord(rest_), type = nextWord(rest_), value = nextWord(rest_);
+        if (key.empty() || type.empty() || value.empty()) return fail("missing KEY, type or VALUE");
+        if (!plainKey(key)) return fail("KEY must be letters, digits and _ . -, not " + shown(key));
+        c.key = std::string(key);
+        c.value = std::string(value);
+        if (type == "bool") {
+            c.type = Command::Type::Bool;
+            if (value != "true" && value != "false")
+                return fail("a bool is true or false, not " + shown(value));
+            c.number = value == "true" ? 1 : 0;
+        } else if (type == "int") {
+            c.type = Command::Type::Int;
+            int v = 0;
+            if (!parseInt(value, v)) return fail("not a whole number: " + shown(value));
+            c.number = v;
+        } else if (type == "double") {
+            c.type = Command::Type::Double;
+            if (!parseDouble(value, c.number)) return fail("not a number: " + shown(value));
+        } else {
+            return fail("the type is bool, int or double, not " + shown(type));
+        }
+        return true;
+    }
     bool word(std::string& out, const char* what) {
         std::string_view w = nextWord(rest_);
         if (w.empty()) return fail(std::string("missing ") + what);
@@ -177,6 +232,16 @@ private:
 bool readArguments(Command& c, std::string_view rest, std::string& why) {
     LineReader r(rest, why);
     switch (c.op) {
+        case Op::Now:
+            return r.startSeconds(c.seconds) && r.end();
+        case Op::Screen:
+        case Op::Resize:
+            return r.size(c.width, c.height) && r.end();
+        case Op::Setting:
+            return r.setting(c) && r.end();
+        case Op::Wheel:
+            return r.coordinate("X", c.x) && r.coordinate("Y", c.y) && r.coordinate("DX", c.x2) &&
+                   r.coordinate("DY", c.y2) && r.end();
         case Op::Wait:
             return r.seconds(c.seconds) && r.end();
         case Op::Tap:
@@ -246,6 +311,10 @@ public:
         c.line = lineNo_;
         std::string why;
         if (!readArguments(c, rest, why)) return refuse(why + " (usage: " + info->usage + ")");
+        if (isStartUp(c.op) && playing_)
+            return refuse(std::string(info->name) +
+                          " says how the game starts: it comes before the first other command");
+        playing_ = playing_ || !isStartUp(c.op);
         script_.commands.push_back(std::move(c));
         return true;
     }
@@ -268,6 +337,7 @@ private:
 
     Script script_;
     int lineNo_ = 0;
+    bool playing_ = false;  // a command other than the start-up ones was read
 };
 
 }  // namespace
@@ -310,6 +380,14 @@ Script readScript(std::FILE* in) {
         }
     }
     return p.take();
+}
+
+bool Script::startsFromASave() const {
+    for (const Command& c : commands) {
+        if (c.op == Op::Setting) return true;
+        if (!isStartUp(c.op)) return false;
+    }
+    return false;
 }
 
 int Script::firstFileOutput() const {

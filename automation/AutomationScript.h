@@ -5,11 +5,23 @@
 // than kMaxLineLength (or a script of more than kMaxCommands) is refused.
 //
 // Positions are canvas units (1080 x 1920, y up). Frames are 1/40 s.
+// A script may begin with how the game starts, before its first other
+// command (the command line's --now and --screen hold over these):
+//   now SECONDS                 the wall clock at the start
+//   screen WxH                  the frame size in pixels at the start
+//   setting KEY bool|int|double VALUE
+//                               the saved game it starts from, a key a line
+//                               (then it runs on a new folder of its own
+//                               unless --data-dir names an empty one)
+// Then:
 //   wait S                      S seconds of frames (fractions allowed)
 //   tap X Y                     down, a frame, up, a frame
 //   drag X1 Y1 X2 Y2 [N]        down, N moves a frame apart, up (N = 10)
 //   down|move|up|cancel ID X Y  one touch phase, then a frame
 //   back                        the back key, then a frame
+//   wheel X Y DX DY             the mouse wheel turned by DX, DY notches
+//                               with the pointer at X Y, then a frame
+//   resize WxH                  the window resized to W x H pixels
 //   background | foreground     the application events
 //   video ok|fail               the host's rewarded-video answer
 //   purchase ok|fail            the host's purchase answer
@@ -30,6 +42,9 @@
 namespace automation {
 
 enum class Op {
+    Now,
+    Screen,
+    Setting,
     Wait,
     Tap,
     Drag,
@@ -38,6 +53,8 @@ enum class Op {
     Up,
     Cancel,
     Back,
+    Wheel,
+    Resize,
     Background,
     Foreground,
     Video,
@@ -49,17 +66,20 @@ enum class Op {
 
 struct Command {
     Op op = Op::Wait;
-    int line = 0;            // 1-based line of the script
-    double seconds = 0;      // wait
-    float x = 0, y = 0;      // tap, touch phases, drag start
-    float x2 = 0, y2 = 0;    // drag end
-    int steps = 10;          // drag
-    int id = 0;              // touch phases
-    bool ok = false;         // video, purchase
-    std::string path;        // screenshot, dump ("-" = standard output)
-    std::string key, value;  // expect ("pixel": x, y, rgb, tolerance)
-    unsigned rgb = 0;        // expect pixel: 0xRRGGBB
-    int tolerance = 0;       // expect pixel
+    int line = 0;               // 1-based line of the script
+    double seconds = 0;         // wait, now
+    float x = 0, y = 0;         // tap, touch phases, drag start, wheel
+    float x2 = 0, y2 = 0;       // drag end, wheel notches
+    int width = 0, height = 0;  // screen, resize
+    int steps = 10;             // drag
+    int id = 0;                 // touch phases
+    bool ok = false;            // video, purchase
+    std::string path;           // screenshot, dump ("-" = standard output)
+    std::string key, value;     // expect ("pixel": x, y, rgb, tolerance); setting
+    enum class Type { Bool, Int, Double } type = Type::Int;  // setting
+    double number = 0;                                       // setting (0 or 1 for a bool)
+    unsigned rgb = 0;                                        // expect pixel: 0xRRGGBB
+    int tolerance = 0;                                       // expect pixel
 };
 
 struct Script {
@@ -68,6 +88,8 @@ struct Script {
     bool ok() const { return error.empty(); }
     // The line of the first command that writes a file (0: none does).
     int firstFileOutput() const;
+    // Whether its start-up lines give a saved game (setting lines).
+    bool startsFromASave() const;
 };
 
 inline constexpr std::size_t kMaxLineLength = 8192;

@@ -183,6 +183,18 @@ void GameDriver::back() {
     frames(1);
 }
 
+void GameDriver::wheel(float x, float y, float dx, float dy) {
+    host_->wheel(canvasToWorld(eng::Vec2(x, y)), eng::Vec2(dx, dy));
+    frames(1);
+}
+
+void GameDriver::resize(eng::Size px) {
+    eng::View* view = eng::Director::getInstance()->getView();
+    if (!view) return;
+    view->setFrameSize(px);
+    AppDelegate::refit();
+}
+
 void GameDriver::background() {
     host_->enterBackground();
 }

@@ -56,6 +56,11 @@ public:
     void up(int id, float x, float y);
     void cancel(int id, float x, float y);
     void back();  // the back key, then one frame
+    // The mouse wheel turned by (dx, dy) notches at a canvas point, then
+    // one frame.
+    void wheel(float x, float y, float dx, float dy);
+    // The window resized to `px` pixels: the game fits itself to it anew.
+    void resize(eng::Size px);
     void background();
     void foreground();
     // The host's answers, as the host would give them, from this thread.

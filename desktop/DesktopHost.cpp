@@ -4,15 +4,26 @@
 
 #include "core/HostRequest.h"
 #include "eng/Engine.h"
+#include "eng/ScreenNotes.h"
+
+void DesktopHost::note(const std::string& text) {
+    if (notes_) notes_->post(text, eng::Director::getInstance()->now());
+}
 
 void DesktopHost::call(const char* name, const char* sig, int arg) {
-    eng::log("host: %s", hostrequest::describe(name, sig, arg).c_str());
+    requests_.push_back(hostrequest::describe(name, sig, arg));
+    eng::logDebug("host: %s", requests_.back().c_str());
 
     double due = eng::Director::getInstance()->now() + kAnswerDelay;
-    if (!std::strcmp(name, "showRewardsVideos"))
-        pending_.push_back({due, Answer::Video});
-    else if (!std::strcmp(name, "showBuyItem"))
-        pending_.push_back({due, Answer::Purchase});
+    if (!std::strcmp(name, "showRewardsVideos")) {
+        pending_.push_back({due, Answer::Video, 0});
+        note("Simulated video: playing...");
+    } else if (!std::strcmp(name, "showBuyItem")) {
+        pending_.push_back({due, Answer::Purchase, arg});
+        note("Simulated purchase: coin pack " + std::to_string(arg) + "...");
+    } else if (!std::strcmp(name, "openRate")) {
+        note("Simulated: the store's rating page");
+    }
 }
 
 void DesktopHost::deliverDue() {
@@ -28,12 +39,16 @@ void DesktopHost::deliverDue() {
         }
     }
     for (const Pending& p : due) {
-        if (p.answer == Answer::Video) {
-            eng::log("host: rewarded video watched");
-            TradeHelper::onRewardsAds(1);
-        } else {
-            eng::log("host: purchase done");
+        const bool purchase = p.answer == Answer::Purchase;
+        if (onAnswer) onAnswer(purchase);
+        if (purchase) {
+            eng::logDebug("host: purchase done");
+            note("Simulated purchase: coin pack " + std::to_string(p.pack) + " bought");
             TradeHelper::onBuyedItems(1);
+        } else {
+            eng::logDebug("host: rewarded video watched");
+            note("Simulated video: watched");
+            TradeHelper::onRewardsAds(1);
         }
     }
 }

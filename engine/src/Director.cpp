@@ -117,12 +117,14 @@ Scene* Director::getShownScene() const {
 
 void Director::drawFrame(Renderer& renderer) {
     renderer.drawScene(getShownScene());
+    if (overlay_) overlay_(renderer);
 }
 
 bool Director::present(Renderer& renderer) {
     DrawList& now = *frame_;
     now.beginFrame();
     now.drawScene(getShownScene());
+    if (overlay_) overlay_(now);  // compared as part of the frame: a fading note shows
     now.endFrame();
     const std::uint64_t viewRevision = view_ ? view_->revision() : 0;
     const bool shown = shownId_ != 0 && renderer.shownFrame() == shownId_;
@@ -182,6 +184,7 @@ void Director::reset() {
     RefPtr<Scene> pending = std::move(next_);
     held_ = nullptr;
     placeholder_ = nullptr;
+    overlay_ = nullptr;
     detail::graphChanged();
     if (old) {
         old->onExit();

@@ -156,6 +156,9 @@ struct EventDispatcher::Impl {
 
     // Asks the watchers of touch `id`, nearest first, whether one takes it.
     void offerTakeOver(int id, Touch& t);
+    // Offers an event to the listeners that may have it, top-most first,
+    // until `visit` says it was taken.
+    void inOrder(const std::function<bool(Listener*)>& visit);
 
     ListenerId add(Node* owner, std::unique_ptr<Listener> l);
     // Delivers the end of a touch (ended or cancelled) to its claimers, and
@@ -364,36 +367,34 @@ void EventDispatcher::cancelAllTouches() {
     }
 }
 
-void EventDispatcher::keyReleased(KeyCode key) {
-    Impl& d = *impl_;
-    d.computeOrder();
+void EventDispatcher::Impl::inOrder(const std::function<bool(Listener*)>& visit) {
+    computeOrder();
+    // Handlers may add or remove listeners: walk a copy, a nested dispatch
+    // a copy of its own.
     std::vector<Listener*> nested;
-    std::vector<Listener*>& list = d.depth == 0 ? d.scratch : nested;
-    list.assign(d.ordered.begin(), d.ordered.end());
-    ++d.depth;
+    std::vector<Listener*>& list = depth == 0 ? scratch : nested;
+    list.assign(ordered.begin(), ordered.end());
+    ++depth;
     for (Listener* l : list) {
-        if (l->isTouch || !Impl::eligible(l) || !l->key) continue;
+        if (!eligible(l)) continue;
         RefPtr<Node> keep(l->owner);
-        l->key(key);
+        if (visit(l)) break;
     }
-    --d.depth;
-    d.purge();
+    --depth;
+    purge();
+}
+
+void EventDispatcher::keyReleased(KeyCode key) {
+    impl_->inOrder([key](Listener* l) {
+        if (!l->isTouch && l->key) l->key(key);
+        return false;
+    });
 }
 
 void EventDispatcher::wheelTurned(Vec2 world, Vec2 notches) {
-    Impl& d = *impl_;
-    d.computeOrder();
-    std::vector<Listener*> nested;
-    std::vector<Listener*>& list = d.depth == 0 ? d.scratch : nested;
-    list.assign(d.ordered.begin(), d.ordered.end());
-    ++d.depth;
-    for (Listener* l : list) {
-        if (!l->wheel || !Impl::eligible(l) || !Impl::insideClips(l, world)) continue;
-        RefPtr<Node> keep(l->owner);
-        if (l->wheel(world, notches)) break;
-    }
-    --d.depth;
-    d.purge();
+    impl_->inOrder([&](Listener* l) {
+        return l->wheel && Impl::insideClips(l, world) && l->wheel(world, notches);
+    });
 }
 
 }  // namespace eng

@@ -1,6 +1,12 @@
-# The desktop host sandbox of build/brainvale, driven on the headless host.
-add_executable(desktop_tests ${CMAKE_CURRENT_LIST_DIR}/desktop_host.cpp
-  ${CMAKE_SOURCE_DIR}/desktop/DesktopHost.cpp)
-target_include_directories(desktop_tests PRIVATE ${CMAKE_SOURCE_DIR}/desktop)
-target_link_libraries(desktop_tests PRIVATE brainvale_harness GTest::gtest GTest::gtest_main)
+# The desktop program's own parts: the host sandbox on the headless host,
+# the window's placement and keys, and a session in a window (SDL's dummy
+# video driver, events pushed in) recorded and played again headless.
+file(GLOB DESKTOP_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(desktop_tests ${DESKTOP_TEST_SOURCES})
+target_include_directories(desktop_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends)
+target_link_libraries(desktop_tests PRIVATE brainvale_desktop brainvale_harness GTest::gtest
+  GTest::gtest_main)
+target_compile_definitions(desktop_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}"
+  BRAINVALE="$<TARGET_FILE:brainvale>")
+add_dependencies(desktop_tests brainvale)
 gtest_discover_tests(desktop_tests DISCOVERY_TIMEOUT 120)

@@ -54,6 +54,16 @@ TEST(AutomationScript, EachCommandReadsItsArguments) {
     EXPECT_EQ(only("background").op, Op::Background);
     EXPECT_EQ(only("foreground").op, Op::Foreground);
 
+    c = only("wheel 540 1000.25 -0.5 2");
+    EXPECT_EQ(c.op, Op::Wheel);
+    EXPECT_FLOAT_EQ(c.y, 1000.25f);
+    EXPECT_FLOAT_EQ(c.x2, -0.5f);
+    EXPECT_FLOAT_EQ(c.y2, 2);
+    c = only("resize 500x700");
+    EXPECT_EQ(c.op, Op::Resize);
+    EXPECT_EQ(c.width, 500);
+    EXPECT_EQ(c.height, 700);
+
     // File names keep their inner spaces.
     EXPECT_EQ(only("screenshot out/the home.png").path, "out/the home.png");
     EXPECT_EQ(only("dump -").path, "-");
@@ -120,6 +130,10 @@ TEST(AutomationScript, ABadLineRefusesTheWholeScriptWithItsNumber) {
         {"expect pixel 540 960 FFFFFF 256", "TOLERANCE must be a whole number from 0 to 255"},
         {"expect pixel 540 960 FFFFFF -1", "TOLERANCE must be"},
         {"expect pixel 540 960 FFFFFF 3 4", "unexpected \"4\""},
+        {"wheel 540 1000 0", "missing DY"},
+        {"resize 500", "WxH must be pixels"},
+        {"now 1767225600", "comes before the first other command"},
+        {"setting vzq int 3", "comes before the first other command"},
     };
     for (const Case& c : cases) {
         Script s = parseScript(std::string("wait 1\n# fine so far\n") + c.line + "\nwait 2\n");
@@ -127,6 +141,52 @@ TEST(AutomationScript, ABadLineRefusesTheWholeScriptWithItsNumber) {
         EXPECT_TRUE(s.commands.empty()) << c.line;
         EXPECT_EQ(s.error.rfind("line 3: ", 0), 0u) << c.line << " -> " << s.error;
         EXPECT_NE(s.error.find(c.message), std::string::npos) << c.line << " -> " << s.error;
+    }
+}
+
+// A script may say how the game starts, the saved game among it, before
+// it plays; a recorded session does.
+TEST(AutomationScript, TheStartComesBeforeThePlay) {
+    Script s = parseScript(
+        "# recorded\nnow 1767225600.125\nscreen 389x691\nsetting vzq int 3\n"
+        "setting vze bool false\nsetting vzy double 1767225600.25\nwait 1\nresize 500x700\n");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 7u);
+    EXPECT_TRUE(s.startsFromASave());
+    EXPECT_EQ(s.commands[0].op, Op::Now);
+    EXPECT_DOUBLE_EQ(s.commands[0].seconds, 1767225600.125);
+    EXPECT_EQ(s.commands[1].width, 389);
+    EXPECT_EQ(s.commands[2].key, "vzq");
+    EXPECT_EQ(s.commands[2].type, Command::Type::Int);
+    EXPECT_EQ(s.commands[2].number, 3);
+    EXPECT_EQ(s.commands[3].type, Command::Type::Bool);
+    EXPECT_EQ(s.commands[3].number, 0);
+    EXPECT_EQ(s.commands[4].type, Command::Type::Double);
+    EXPECT_DOUBLE_EQ(s.commands[4].number, 1767225600.25);
+    EXPECT_FALSE(parseScript("now 5\nscreen 10x10\nwait 1\n").startsFromASave());
+    EXPECT_FALSE(parseScript("wait 1\n").startsFromASave());
+
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"wait 1\nnow 5\n", "line 2: now says how the game starts"},
+        {"now 1\nwait 1\nscreen 10x10\n", "line 3: screen says how"},
+        {"setting vzq long 3\n", "the type is bool, int or double"},
+        {"setting vzq int three\n", "not a whole number"},
+        {"setting vzq int 3 4\n", "unexpected \"4\""},
+        {"setting vze bool 1\n", "a bool is true or false"},
+        {"setting a/b int 1\n", "KEY must be letters"},
+        {"setting vzq int\n", "missing KEY, type or VALUE"},
+        {"setting vzy double inf\n", "not a number"},
+        {"screen 0x5\n", "WxH must be pixels"},
+        {"now -1\n", "SECONDS since 1970-01-01"},
+    };
+    for (const Case& c : cases) {
+        Script bad = parseScript(c.text);
+        EXPECT_FALSE(bad.ok()) << c.text;
+        EXPECT_NE(bad.error.find(c.message), std::string::npos) << c.text << " -> " << bad.error;
     }
 }
 

@@ -139,6 +139,27 @@ TEST(HeaderGrid, TapRoutesToUnlockedCellsOnlyAndDragScrolls) {
     EXPECT_EQ(ControlData::varLevel, 3);
 }
 
+// The mouse wheel over the grid scrolls it a fifth of its width a notch,
+// and nowhere else on the menu does.
+TEST(HeaderGrid, TheWheelScrollsTheGrid) {
+    GameHarness h;
+    h.launchAtLevel(1);
+    h.back();
+    eng::ScrollView* view = grid(h);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->getContentOffset().x, 0);
+    h.wheel(540, 1000, 0, -2);
+    h.wait(0.5);
+    EXPECT_EQ(view->getContentOffset().x, -360);
+    h.wheel(540, 600, 0, -2);  // below the grid
+    h.wait(0.5);
+    EXPECT_EQ(view->getContentOffset().x, -360);
+    h.wheel(540, 1000, 0, 5);
+    h.wait(0.5);
+    EXPECT_EQ(view->getContentOffset().x, 0);
+    EXPECT_STREQ(headerOf(h)->openDialogName(), "pause");
+}
+
 TEST(HeaderDialogs, BackKeyOpensClosesAndOpensThePauseMenu) {
     GameHarness h;
     h.launchAtLevel(2);

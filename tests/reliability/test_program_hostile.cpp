@@ -57,7 +57,8 @@ struct Outcome {
 // `stdoutPath` when given (else it is captured); `fileSizeLimit` bytes, when
 // not 0, is the most any file may grow to.
 Outcome run(const std::vector<std::string>& args, const std::string& input = "",
-            const std::string& stdoutPath = "", rlim_t fileSizeLimit = 0) {
+            const std::string& stdoutPath = "", rlim_t fileSizeLimit = 0,
+            const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const std::string scratch = makeDir("run");
     write(scratch + "/in", input);
     const std::string outPath = stdoutPath.empty() ? scratch + "/out" : stdoutPath;
@@ -77,6 +78,7 @@ Outcome run(const std::vector<std::string>& args, const std::string& input = "",
         }
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv{const_cast<char*>(BRAINVALE)};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -111,6 +113,22 @@ std::vector<std::string> messages(const Outcome& r) {
         if (l.rfind("brainvale:", 0) == 0 || l.rfind("usage:", 0) == 0 || namesALine(l))
             out.push_back(l);
     return out;
+}
+
+// Both modes on the data folder `data` (the headless one with a script of
+// a wait): each must stop with status 2 and one message, which is returned.
+std::vector<std::string> refusedByBothModes(const std::string& data) {
+    std::vector<std::string> said;
+    for (const auto& args :
+         {std::vector<std::string>{"--headless", "--data-dir", data, "--script", "-"},
+          std::vector<std::string>{"--data-dir", data}}) {
+        Outcome r = run(args, "wait 1\n");
+        EXPECT_EQ(r.status, 2) << args.front() << "\n" << r.err;
+        auto m = messages(r);
+        EXPECT_EQ(m.size(), 1u) << r.err;
+        said.push_back(m.empty() ? "" : m[0]);
+    }
+    return said;
 }
 
 // A copy of settings_writer holding a folder until it is killed.
@@ -152,15 +170,9 @@ TEST(ProgramHostile, AFolderInUseRefusesEveryModeAndAKilledHolderDoesNot) {
     const std::string data = makeDir("locked");
     {
         Holder holder(data);
-        for (const auto& args :
-             {std::vector<std::string>{"--headless", "--data-dir", data, "--script", "-"},
-              std::vector<std::string>{"--data-dir", data}}) {
-            Outcome r = run(args, "wait 1\n");
-            EXPECT_EQ(r.status, 2) << args.front() << "\n" << r.err;
-            auto m = messages(r);
-            ASSERT_EQ(m.size(), 1u) << r.err;
-            EXPECT_NE(m[0].find("in use"), std::string::npos) << m[0];
-            EXPECT_NE(m[0].find(data), std::string::npos) << m[0];
+        for (const std::string& m : refusedByBothModes(data)) {
+            EXPECT_NE(m.find("in use"), std::string::npos) << m;
+            EXPECT_NE(m.find(data), std::string::npos) << m;
         }
         holder.kill();  // its lock dies with it
         Outcome r = run({"--headless", "--data-dir", data, "--script", "-"},
@@ -345,6 +357,149 @@ TEST(ProgramHostile, NoStartWithoutAUsableFont) {
         fs::remove_all(assets);
         fs::remove_all(data);
     }
+}
+
+// The command line's forms and its usage: --option=value as well as
+// --option value, --version, and one short usage after every option error.
+TEST(ProgramHostile, OptionsTakeBothFormsAndEveryErrorShowsTheSameUsage) {
+    const std::string data = makeDir("forms");
+    Outcome eq = run({"--headless", "--data-dir=" + data, "--now=1000000", "--script=-"},
+                     "wait 1\nexpect scene SceneHome\nexpect mTimeAds 1000000\n");
+    EXPECT_EQ(eq.status, 0) << eq.err;
+
+    Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("brainvale ", 0), 0u) << version.out;
+    EXPECT_EQ(linesOf(version.out).size(), 1u) << version.out;
+
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--bogus"},
+        {"--headless", "--screen=12"},
+        {"--headless", "--now"},
+        {"--verbose=yes"},
+        {"--data-dir="},
+        {"--script", "x.txt"},
+        {"--headless", "--record", data + "/session.txt"},
+    };
+    std::string usage;
+    for (const auto& args : wrong) {
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 2) << args.back() << "\n" << r.err;
+        auto lines = linesOf(r.err);
+        ASSERT_GE(lines.size(), 2u) << r.err;
+        EXPECT_EQ(lines[0].rfind("brainvale: ", 0), 0u) << lines[0];
+        const std::string rest = r.err.substr(lines[0].size() + 1);
+        EXPECT_EQ(rest.rfind("usage: brainvale ", 0), 0u) << rest;
+        if (usage.empty()) usage = rest;
+        EXPECT_EQ(rest, usage) << args.back();
+    }
+    fs::remove_all(data);
+}
+
+// --help says what a newcomer asks first: the keys, the window, and where
+// the saved game is kept on this machine.
+TEST(ProgramHostile, HelpNamesTheKeysTheWindowAndTheDataFolder) {
+    const std::string home = makeDir("xdg");
+    Outcome r = run({"--help"}, "", "", 0, {{"XDG_DATA_HOME", home}});
+    EXPECT_EQ(r.status, 0);
+    for (const std::string& said :
+         {std::string("F11"), std::string("Alt+Enter"), std::string("Ctrl+Q"),
+          std::string("Escape, Backspace"), std::string("mouse wheel"), std::string("rate dialog"),
+          std::string("settings panel"), std::string("90 %"), std::string("--option=VALUE"),
+          std::string("--record FILE"), home + "/brainvale"})
+        EXPECT_NE(r.out.find(said), std::string::npos) << "no \"" << said << "\" in\n" << r.out;
+    fs::remove_all(home);
+}
+
+// An asset folder that is not the game's stops both modes before anything
+// opens, in one line that names it.
+TEST(ProgramHostile, AnAssetFolderWithoutTheGamesAssetsIsRefused) {
+    const std::string root = makeDir("assets-cases");
+    const std::string empty = root + "/empty", other = root + "/other", file = root + "/file";
+    fs::create_directories(empty);
+    fs::create_directories(other + "/img");
+    write(other + "/img/img_bg.png", "not the game's");
+    write(file, "x");
+    const std::string data = makeDir("assets-data");
+    for (const std::string& assets : {root + "/missing", empty, other, file}) {
+        for (const auto& args :
+             {std::vector<std::string>{"--headless", "--assets", assets, "--data-dir", data,
+                                       "--script", "-"},
+              std::vector<std::string>{"--assets", assets, "--data-dir", data}}) {
+            Outcome r = run(args, "wait 1\n");
+            EXPECT_EQ(r.status, 2) << assets << " " << args.front() << "\n" << r.err;
+            auto m = messages(r);
+            ASSERT_EQ(m.size(), 1u) << assets << "\n" << r.err;
+            EXPECT_NE(m[0].find("\"" + assets + "\""), std::string::npos) << m[0];
+            EXPECT_NE(m[0].find("asset folder"), std::string::npos) << m[0];
+        }
+    }
+    fs::remove_all(root);
+    fs::remove_all(data);
+}
+
+// A data folder the game could not save in is refused at the start rather
+// than found out at the first save. Root writes through any mode bits, so
+// as root a folder of the kernel's stands in for one.
+TEST(ProgramHostile, ADataFolderThatCannotBeWrittenIsRefusedAtTheStart) {
+    std::string data = "/sys/kernel";
+    std::string made;
+    if (::geteuid() != 0) {
+        made = data = makeDir("readonly");
+        // A run before left its lock file, which still opens.
+        ASSERT_EQ(run({"--headless", "--data-dir", data, "--script", "-"}, "wait 1\n").status, 0);
+        ::chmod(data.c_str(), 0555);
+    }
+    for (const std::string& m : refusedByBothModes(data))
+        EXPECT_NE(m.find("\"" + data + "\" cannot be written"), std::string::npos) << m;
+    if (!made.empty()) {
+        ::chmod(made.c_str(), 0755);
+        fs::remove_all(made);
+    }
+}
+
+// The recording is a file the player names: one that cannot be made stops
+// the start in one line.
+TEST(ProgramHostile, ARecordingThatCannotBeWrittenIsRefused) {
+    const std::string data = makeDir("record");
+    for (const std::string& file : {data + "/no-such-folder/session.txt", data}) {
+        Outcome r = run({"--data-dir", data, "--record", file});
+        EXPECT_EQ(r.status, 2) << file << "\n" << r.err;
+        auto m = messages(r);
+        ASSERT_EQ(m.size(), 1u) << r.err;
+        EXPECT_NE(m[0].find("\"" + file + "\""), std::string::npos) << m[0];
+    }
+    fs::remove_all(data);
+}
+
+// A script that carries the saved game it began from (a recorded session)
+// starts from it, on a new folder or an empty one named, never over a save
+// that is there.
+TEST(ProgramHostile, AScriptsOwnSaveNeverReplacesOne) {
+    const std::string script =
+        "setting vzq int 4\nsetting vzw int 460\nwait 1\nexpect varLevel 4\n"
+        "expect varJewel 460\n";
+    const std::string home = makeDir("own-save-home");
+    Outcome fresh = run({"--headless", "--script", "-"}, script, "", 0, {{"XDG_DATA_HOME", home}});
+    EXPECT_EQ(fresh.status, 0) << fresh.err;
+    EXPECT_FALSE(fs::exists(home + "/brainvale")) << "the player's own folder was used";
+
+    const std::string empty = makeDir("own-save-empty");
+    Outcome named = run({"--headless", "--data-dir", empty, "--script", "-"}, script);
+    EXPECT_EQ(named.status, 0) << named.err;
+
+    const std::string played = makeDir("own-save-played");
+    ASSERT_EQ(
+        run({"--headless", "--data-dir", played, "--script", "-"}, "wait 1\nbackground\n").status,
+        0);
+    const std::string save = read(played + "/settings.dat");
+    Outcome refused = run({"--headless", "--data-dir", played, "--script", "-"}, script);
+    EXPECT_EQ(refused.status, 2) << refused.err;
+    auto m = messages(refused);
+    ASSERT_EQ(m.size(), 1u) << refused.err;
+    EXPECT_NE(m[0].find("holds one already"), std::string::npos) << m[0];
+    EXPECT_EQ(read(played + "/settings.dat"), save);
+    for (const auto& d : {home, empty, played}) fs::remove_all(d);
 }
 
 }  // namespace

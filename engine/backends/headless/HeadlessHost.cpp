@@ -124,6 +124,9 @@ void HeadlessHost::touchCancel(int id, Vec2 world) {
 void HeadlessHost::keyBack() {
     Director::getInstance()->getEventDispatcher()->keyReleased(KeyCode::Back);
 }
+void HeadlessHost::wheel(Vec2 world, Vec2 notches) {
+    Director::getInstance()->getEventDispatcher()->wheelTurned(world, notches);
+}
 
 bool HeadlessHost::render() {
     ensureDummyVideo();

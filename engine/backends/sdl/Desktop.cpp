@@ -1,6 +1,7 @@
 #include "eng/Desktop.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -10,18 +11,23 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
+#include <optional>
 
 #include "eng/Assets.h"
 #include "eng/Log.h"
 #include "eng/Node.h"
 #include "eng/Platform.h"
 #include "eng/Runtime.h"
+#include "eng/ScreenNotes.h"
 #include "eng/Settings.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlInput.h"
 #include "sdl/SdlRenderer.h"
+#include "sdl/WindowKeys.h"
+#include "sdl/WindowPlacement.h"
 
 namespace eng {
 
@@ -47,72 +53,195 @@ class DesktopPlatform : public Platform {
 public:
     explicit DesktopPlatform(std::string dataDir) : dataDir_(std::move(dataDir)) {}
     double wallClock() const override {
+        if (frameClock_) return *frameClock_;
         using namespace std::chrono;
         return duration<double>(system_clock::now().time_since_epoch()).count();
     }
+    // A clock moved by whole frames only (a recorded session); until then
+    // the system's.
+    void setFrameClock(double t) { frameClock_ = t; }
     AudioPlayer& audio() override { return audio_; }
     Graphics& graphics() override { return graphics_; }
     std::string dataDir() const override { return dataDir_; }
 
 private:
     std::string dataDir_;
+    std::optional<double> frameClock_;
     SdlGraphics graphics_;
     SdlAudio audio_;
 };
-
-int noDisplay() {
-    std::fprintf(stderr, "no display: run with --headless\n");
-    return 1;
-}
 
 bool isOffscreenDriver(const char* name) {
     return name && (!std::strcmp(name, "dummy") || !std::strcmp(name, "offscreen"));
 }
 
-// Probing X11 and Wayland without either makes their client libraries
-// print warnings; answer without SDL when nothing can be there.
-bool displayPossible() {
-    const char* forced = std::getenv("SDL_VIDEODRIVER");
-    if (forced && forced[0]) return !isOffscreenDriver(forced);
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return (x && x[0]) || (wl && wl[0]);
+bool isSet(const char* var) {
+    const char* v = std::getenv(var);
+    return v && v[0];
 }
+
+// Why no window can open, or empty when one may. Probing X11 and Wayland
+// without either makes their client libraries print warnings; answer
+// without SDL when nothing can be there.
+std::string displayMissing(bool allowOffscreen) {
+    const char* forced = std::getenv("SDL_VIDEODRIVER");
+    if (forced && forced[0]) {
+        if (isOffscreenDriver(forced) && !allowOffscreen)
+            return std::string("SDL_VIDEODRIVER is \"") + forced + "\", which shows nothing";
+        return {};
+    }
+    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        return "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return {};
+}
+
+std::string sdlFailure(const char* what) {
+    std::string why = std::string(what) + ": " + SDL_GetError();
+    if (isSet("DISPLAY")) why += std::string(" (DISPLAY is ") + std::getenv("DISPLAY") + ")";
+    return why;
+}
+
+// The usable area of every display, the first display first.
+std::vector<window::Box> usableAreas() {
+    std::vector<window::Box> out;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayUsableBounds(i, &r) != 0 && SDL_GetDisplayBounds(i, &r) != 0) continue;
+        if (r.w > 0 && r.h > 0) out.push_back({r.x, r.y, r.w, r.h});
+    }
+    return out;
+}
+
+void setIcon(SDL_Window* win, const std::string& iconPath) {
+    if (iconPath.empty()) return;
+    auto full = Assets::resolve(iconPath);
+    if (!full) return;
+    if (SDL_Surface* icon = IMG_Load(full->c_str())) {
+        SDL_SetWindowIcon(win, icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
+bool isFullscreen(SDL_Window* win) {
+    return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// The window's inner box in screen coordinates.
+window::Box innerBox(SDL_Window* win) {
+    window::Box b;
+    SDL_GetWindowPosition(win, &b.x, &b.y);
+    SDL_GetWindowSize(win, &b.w, &b.h);
+    return b;
+}
+
+// The box as a new window is placed at: window managers put the frame,
+// title bar and all, where the window is asked to be, while SDL says where
+// its inside is; without the frame a window would creep down at each start.
+window::Box placedBox(SDL_Window* win) {
+    window::Box b = innerBox(win);
+    int top = 0, left = 0;
+    if (SDL_GetWindowBordersSize(win, &top, &left, nullptr, nullptr) == 0) {
+        b.x -= left;
+        b.y -= top;
+    }
+    return b;
+}
+
+// The events that reach the game, kept in order until their frame.
+bool reachesGame(const SDL_Event& e) {
+    if (isTouchEvent(e.type)) return true;
+    switch (e.type) {
+        case SDL_MOUSEWHEEL:
+            return true;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    return true;
+                default:
+                    return false;
+            }
+        default:
+            return false;
+    }
+}
+
+// A move that the next event of the queue moves on from (the same finger,
+// or the mouse again): only the later one need reach the game.
+bool overtaken(const SDL_Event& e, const SDL_Event& next) {
+    if (e.type == SDL_MOUSEMOTION) return next.type == SDL_MOUSEMOTION;
+    return e.type == SDL_FINGERMOTION && next.type == SDL_FINGERMOTION &&
+           e.tfinger.fingerId == next.tfinger.fingerId;
+}
+
+// The back key as an event of its own, queued with those that reach the
+// game.
+constexpr Uint32 kBackKey = SDL_USEREVENT + 0x4271;
 
 }  // namespace
 
 int runDesktop(Application& app, const DesktopOptions& opts) {
-    if (!displayPossible()) return noDisplay();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay();
+    auto noDisplay = [&opts](const std::string& why) {
+        if (opts.onNoDisplay)
+            opts.onNoDisplay(why);
+        else
+            std::fprintf(stderr, "no display: %s\n", why.c_str());
+        return 1;
+    };
+    if (std::string why = displayMissing(opts.allowOffscreenVideo); !why.empty())
+        return noDisplay(why);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return noDisplay(sdlFailure("SDL cannot open it"));
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || isOffscreenDriver(driver)) {
+    if (!driver || (isOffscreenDriver(driver) && !opts.allowOffscreenVideo)) {
         SDL_Quit();
-        return noDisplay();
+        return noDisplay(std::string("SDL's video driver is \"") + (driver ? driver : "") +
+                         "\", which shows nothing");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    int width = opts.width, height = opts.height;
-    if (width <= 0 || height <= 0) {
-        width = static_cast<int>(opts.config.designSize.width / 2);
-        height = static_cast<int>(opts.config.designSize.height / 2);
-    }
-    SDL_Window* win = SDL_CreateWindow(opts.config.name.c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_RESIZABLE);
+
+    const std::string dataDir =
+        opts.dataDir.empty() ? userDataDir(opts.config.dataFolderName) : opts.dataDir;
+    const std::string placementFile = dataDir + "/window.txt";
+    const std::vector<window::Box> displays = usableAreas();
+    const window::Box firstDisplay =
+        displays.empty() ? window::Box{0, 0, static_cast<int>(opts.config.designSize.width / 2),
+                                       static_cast<int>(opts.config.designSize.height / 2)}
+                         : displays.front();
+    const std::optional<window::Placement> remembered = window::load(placementFile);
+    const window::Box box = remembered
+                                ? window::restore(remembered->box, displays, opts.config.designSize)
+                                : window::firstWindow(firstDisplay, opts.config.designSize);
+    SDL_Window* win = SDL_CreateWindow(opts.config.name.c_str(), box.x, box.y, box.w, box.h,
+                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!win) {
+        std::string why = sdlFailure("no window opens");
         SDL_Quit();
-        return noDisplay();
+        return noDisplay(why);
     }
+    const window::Box least = window::minimumSize(opts.config.designSize, firstDisplay);
+    SDL_SetWindowMinimumSize(win, least.w, least.h);
     SDL_Renderer* sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
     if (!sdlr) sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
     if (!sdlr) {
+        std::string why = sdlFailure("no renderer for the window");
         SDL_DestroyWindow(win);
         SDL_Quit();
-        return noDisplay();
+        return noDisplay(why);
     }
+    // The windowed box to go back to, and to remember, while fullscreen.
+    window::Box windowed = box;
+    if (remembered && remembered->fullscreen)
+        SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowWindow(win);
 
     int status = 0;
     {
-        auto platform = std::make_unique<DesktopPlatform>(
-            opts.dataDir.empty() ? userDataDir(opts.config.dataFolderName) : opts.dataDir);
+        auto platform = std::make_unique<DesktopPlatform>(dataDir);
         SdlRenderer renderer(sdlr);
 
         auto frameSize = [&] {
@@ -121,9 +250,26 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             return Size(static_cast<float>(w), static_cast<float>(h));
         };
         Runtime runtime(opts.config, *platform, frameSize(), opts.assetRoot);
+        setIcon(win, opts.iconPath);
+        std::string noteFont;
+        if (auto full = opts.noteFont.empty() ? std::nullopt : Assets::resolve(opts.noteFont))
+            noteFont = *full;
+
+        SessionRecorder* recorder = opts.recorder;
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        auto seconds = [freq](Uint64 ticks) {
+            return static_cast<double>(ticks) / static_cast<double>(freq);
+        };
+        const Uint64 startTicks = SDL_GetPerformanceCounter();
+        // A recorded session's clock: its start, then start + frames x
+        // interval, moved as the headless backend moves its own.
+        const double startClock = platform->wallClock();
+        if (recorder) platform->setFrameClock(startClock);
+
         Director* d = Director::getInstance();
         switch (runtime.launch(app)) {
             case Runtime::Launch::Launched:
+                if (recorder) recorder->started(startClock, d->getView()->getFrameSize());
                 break;
             case Runtime::Launch::DataFolderRefused:
                 status = 2;  // the folder is another process's; the log said so
@@ -142,130 +288,253 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             if (bg == background) return;
             background = bg;
             if (bg) {
+                if (recorder) recorder->background();
                 runtime.enterBackground();
                 touches.forgetMouse();
             } else {
+                if (recorder) recorder->foreground();
                 runtime.enterForeground();
             }
         };
-
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        auto seconds = [freq](Uint64 ticks) {
-            return static_cast<double>(ticks) / static_cast<double>(freq);
+        auto resized = [&] {
+            d->setNeedsRedraw();
+            Size px = frameSize();
+            View* v = d->getView();
+            if (v->getFrameSize().width == px.width && v->getFrameSize().height == px.height)
+                return;
+            v->setFrameSize(px);
+            if (opts.onResize) {
+                opts.onResize(px);
+            } else {
+                Size ds = v->getDesignResolutionSize();
+                v->setDesignResolutionSize(ds.width, ds.height, v->getFitPolicy());
+            }
+            if (recorder) recorder->resized(px);
         };
+        auto windowSize = [win] {
+            int w = 1, h = 1;
+            SDL_GetWindowSize(win, &w, &h);
+            return std::pair{w, h};
+        };
+
+        // Hands one queued event to the game; true when it was a touch, the
+        // back key or a wheel turn.
+        auto apply = [&](const SDL_Event& e) -> bool {
+            switch (e.type) {
+                case SDL_WINDOWEVENT:
+                    switch (e.window.event) {
+                        case SDL_WINDOWEVENT_SIZE_CHANGED:
+                            resized();
+                            break;
+                        case SDL_WINDOWEVENT_MINIMIZED:
+                            minimized = true;
+                            updateBackground();
+                            break;
+                        case SDL_WINDOWEVENT_RESTORED:
+                        case SDL_WINDOWEVENT_MAXIMIZED:
+                            minimized = false;
+                            updateBackground();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_LOST:
+                            focused = false;
+                            updateBackground();
+                            break;
+                        case SDL_WINDOWEVENT_FOCUS_GAINED:
+                            focused = true;
+                            updateBackground();
+                            break;
+                        default:
+                            break;
+                    }
+                    return false;
+                case SDL_MOUSEWHEEL: {
+                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                    Vec2 notches(e.wheel.preciseX * flip, e.wheel.preciseY * flip);
+                    auto [ww, wh] = windowSize();
+                    Vec2 world =
+                        windowToWorld(*d->getView(), ww, wh, static_cast<float>(e.wheel.mouseX),
+                                      static_cast<float>(e.wheel.mouseY));
+                    if (recorder) world = recorder->wheel(world, notches);
+                    ev->wheelTurned(world, notches);
+                    return true;
+                }
+                default:
+                    break;
+            }
+            if (e.type == kBackKey) {
+                if (recorder) recorder->back();
+                ev->keyReleased(KeyCode::Back);
+                return true;
+            }
+            auto [ww, wh] = windowSize();
+            std::optional<TouchEvent> t = touches.read(e, *d->getView(), ww, wh);
+            if (!t) return false;
+            Vec2 world = recorder ? recorder->touch(t->phase, t->id, t->world) : t->world;
+            ev->touch(t->phase, t->id, world);
+            return true;
+        };
+
+        std::deque<SDL_Event> queued;
+        // Hands the queue to the game: all of it, or with a recorder up to
+        // and with the first touch, back key or wheel turn.
+        auto applyQueued = [&] {
+            while (!queued.empty()) {
+                SDL_Event e = queued.front();
+                queued.pop_front();
+                if (recorder && !queued.empty() && overtaken(e, queued.front())) continue;
+                if (apply(e) && recorder) return;
+            }
+        };
+
+        // The box to go back to: what the window moves or is resized to
+        // while not fullscreen (an event that is already out of date, as
+        // the one of the fullscreen just left, says nothing).
+        auto keepWindowed = [&](const SDL_WindowEvent& w) {
+            if (isFullscreen(win)) return;
+            const window::Box now = innerBox(win);
+            if ((w.event == SDL_WINDOWEVENT_MOVED && w.data1 == now.x && w.data2 == now.y) ||
+                (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && w.data1 == now.w && w.data2 == now.h))
+                windowed = placedBox(win);
+        };
+        auto toggleFullscreen = [&] {
+            logDebug("window: fullscreen %s", isFullscreen(win) ? "off" : "on");
+            if (isFullscreen(win)) {
+                SDL_SetWindowFullscreen(win, 0);
+            } else {
+                windowed = placedBox(win);
+                SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+        };
+
+        if (opts.notes) {
+            d->setOverlay([&](Renderer& r) {
+                opts.notes->draw(r, platform->graphics(), *d->getView(), noteFont, d->now());
+            });
+        }
+
+        // One frame of the game on a recorded session's clock, presented
+        // when `draw` (and only what changed). The host's answers and the
+        // input come first, at the clock the last frame left.
+        auto frame = [&](double dt, bool draw, double clock) {
+            if (opts.perFrame) opts.perFrame();
+            applyQueued();
+            platform->setFrameClock(clock);
+            d->mainLoop(static_cast<float>(dt), d->isAnimating() && draw ? &renderer : nullptr);
+            recorder->frame();
+        };
+
         // Ticks fall on a grid of the animation interval (every 50 ms while
         // stopped, for the tasks posted to the main thread); between them the
         // loop sleeps until the next one or an event, whichever comes first.
-        Uint64 lastTick = SDL_GetPerformanceCounter();
+        // A recorded session runs whole frames counted from its start.
+        Uint64 lastTick = startTicks;
         double due = 0;  // seconds after lastTick
+        long long framesRun = 0;
+        double dropped = 0;  // seconds a recorded session fell behind and let go
         bool quit = status != 0;
         while (!quit) {
             double interval = d->getAnimationInterval();
             if (interval <= 0) interval = opts.config.frameInterval;
-            if (!d->isAnimating()) interval = std::max(interval, 0.05);
-            due = std::min(due, interval);
-            const double left = due - seconds(SDL_GetPerformanceCounter() - lastTick);
+            double left;
+            if (recorder) {
+                const double next = static_cast<double>(framesRun + 1) * interval + dropped;
+                left = next - seconds(SDL_GetPerformanceCounter() - startTicks);
+                if (!d->isAnimating()) left = std::max(left, 0.05);
+            } else {
+                if (!d->isAnimating()) interval = std::max(interval, 0.05);
+                due = std::min(due, interval);
+                left = due - seconds(SDL_GetPerformanceCounter() - lastTick);
+            }
             const int waitMs = left > 0 ? static_cast<int>(std::ceil(left * 1000.0)) : 0;
 
-            bool handled = false;
+            bool handled = false;  // something to show at once
             SDL_Event e;
             int got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
-            for (; got; got = SDL_PollEvent(&e)) {
-                handled = true;
-                switch (e.type) {
-                    case SDL_QUIT:
-                        quit = true;
-                        break;
-                    case SDL_WINDOWEVENT:
-                        switch (e.window.event) {
-                            case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                                Size px = frameSize();
-                                View* v = d->getView();
-                                v->setFrameSize(px);
-                                if (opts.onResize) {
-                                    opts.onResize(px);
-                                } else {
-                                    Size ds = v->getDesignResolutionSize();
-                                    v->setDesignResolutionSize(ds.width, ds.height,
-                                                               v->getFitPolicy());
-                                }
-                                d->setNeedsRedraw();
-                                break;
-                            }
-                            case SDL_WINDOWEVENT_EXPOSED:
-                                // Without a compositor what was covered is gone.
-                                d->setNeedsRedraw();
-                                break;
-                            case SDL_WINDOWEVENT_MINIMIZED:
-                                minimized = true;
-                                updateBackground();
-                                break;
-                            case SDL_WINDOWEVENT_RESTORED:
-                            case SDL_WINDOWEVENT_MAXIMIZED:
-                                minimized = false;
-                                updateBackground();
-                                break;
-                            case SDL_WINDOWEVENT_FOCUS_LOST:
-                                focused = false;
-                                updateBackground();
-                                break;
-                            case SDL_WINDOWEVENT_FOCUS_GAINED:
-                                focused = true;
-                                updateBackground();
-                                break;
-                            default:
-                                break;
+            for (; got && !quit; got = SDL_PollEvent(&e)) {
+                if (e.type == SDL_QUIT) {
+                    quit = true;
+                } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                    switch (windowKey(e.key)) {
+                        case WindowKey::Back: {
+                            SDL_Event back{};
+                            back.type = kBackKey;
+                            queued.push_back(back);
+                            handled = true;
+                            break;
                         }
-                        break;
-                    case SDL_MOUSEBUTTONDOWN:
-                    case SDL_MOUSEMOTION:
-                    case SDL_MOUSEBUTTONUP:
-                    case SDL_FINGERDOWN:
-                    case SDL_FINGERMOTION:
-                    case SDL_FINGERUP: {
-                        int ww = 1, wh = 1;
-                        SDL_GetWindowSize(win, &ww, &wh);
-                        touches.handle(e, *ev, *d->getView(), ww, wh);
-                        break;
+                        case WindowKey::ToggleFullscreen:
+                            toggleFullscreen();
+                            break;
+                        case WindowKey::Quit:
+                            quit = true;
+                            break;
+                        case WindowKey::None:
+                            break;
                     }
-                    case SDL_RENDER_TARGETS_RESET:
-                    case SDL_RENDER_DEVICE_RESET:
-                        renderer.forgetTextures();  // uploaded again on next use
-                        d->setNeedsRedraw();
-                        break;
-                    case SDL_KEYUP:
-                        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE ||
-                            e.key.keysym.sym == SDLK_AC_BACK)
-                            ev->keyReleased(KeyCode::Back);
-                        break;
-                    default:
-                        break;
+                } else if (e.type == SDL_RENDER_TARGETS_RESET ||
+                           e.type == SDL_RENDER_DEVICE_RESET) {
+                    renderer.forgetTextures();  // uploaded again on next use
+                    d->setNeedsRedraw();
+                } else {
+                    if (e.type == SDL_WINDOWEVENT) {
+                        keepWindowed(e.window);
+                        // Without a compositor what was covered is gone.
+                        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) d->setNeedsRedraw();
+                    }
+                    if (reachesGame(e)) {
+                        queued.push_back(e);
+                        handled = true;
+                    }
                 }
-                if (quit) break;
             }
             if (quit) break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
-            const double since = seconds(now - lastTick);
-            if (since + 0.0005 >= due) {
-                // A long stall (a dragged window, a debugger) must not
-                // fast-forward the game by seconds in one frame.
-                const double dt = std::min(since, 0.25);
-                lastTick = now;
-                // The next tick keeps to the grid, unless this one was late
-                // by more than a whole interval.
-                due = since - due < interval ? interval - (since - due) : interval;
-                if (opts.perFrame) opts.perFrame();
-                // Presents only what changed; nothing at all on a still screen.
-                d->mainLoop(static_cast<float>(dt), d->isAnimating() ? &renderer : nullptr);
-            } else if (handled && (d->isAnimating() || d->needsRedraw())) {
-                // Input shows at once, not at the next tick; an expose or a
-                // resize repaints even while stopped, with the clock still.
-                d->present(renderer);
+            if (recorder) {
+                // Whole frames for the time gone by; a long stall (a dragged
+                // window, a debugger) slows the game rather than rushing it,
+                // except in the background, where the clock must keep up.
+                auto dueFrames =
+                    static_cast<long long>((seconds(now - startTicks) - dropped) / interval);
+                if (d->isAnimating() && dueFrames - framesRun > 10) {
+                    dropped += static_cast<double>(dueFrames - framesRun - 10) * interval;
+                    dueFrames = framesRun + 10;
+                }
+                for (; framesRun < dueFrames; ++framesRun) {
+                    const double clock = startClock + static_cast<double>(framesRun + 1) * interval;
+                    frame(interval, framesRun + 1 == dueFrames, clock);
+                }
+            } else {
+                // Input shows at once, not at the next tick.
+                applyQueued();
+                const double since = seconds(now - lastTick);
+                if (since + 0.0005 >= due) {
+                    // A long stall must not fast-forward the game by seconds
+                    // in one frame.
+                    const double dt = std::min(since, 0.25);
+                    lastTick = now;
+                    // The next tick keeps to the grid, unless this one was
+                    // late by more than a whole interval.
+                    due = since - due < interval ? interval - (since - due) : interval;
+                    if (opts.perFrame) opts.perFrame();
+                    // Presents only what changed; nothing at all on a still
+                    // screen.
+                    d->mainLoop(static_cast<float>(dt), d->isAnimating() ? &renderer : nullptr);
+                } else if (handled && d->isAnimating()) {
+                    d->present(renderer);
+                }
             }
+            // An expose or a resize repaints even while stopped, with the
+            // clock still (a frame that presented has cleared it).
+            if (d->needsRedraw()) d->present(renderer);
         }
-
+        d->setOverlay(nullptr);
+        if (opts.onQuit && status == 0) opts.onQuit();
         Settings::getInstance()->flush();
+        if (status == 0) {
+            if (!isFullscreen(win)) windowed = placedBox(win);
+            window::save(placementFile, window::Placement{windowed, isFullscreen(win)});
+        }
     }
     SDL_DestroyRenderer(sdlr);
     SDL_DestroyWindow(win);

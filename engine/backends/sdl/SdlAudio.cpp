@@ -1,5 +1,9 @@
 #include "sdl/SdlAudio.h"
 
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,7 +12,30 @@
 
 namespace eng {
 
+namespace {
+
+#ifndef __EMSCRIPTEN__
+void ignoreAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA's library writes each step of SDL's failed
+// probe to stderr; the mixer's own line below says it once. SDL loads the
+// library at run time, so its error handler is set in the same copy.
+void quietAlsa() {
+#ifndef __EMSCRIPTEN__  // a browser has no ALSA, and no dlopen
+    if (isVerbose()) return;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&ignoreAlsa);
+#endif
+}
+
+}  // namespace
+
 SdlAudio::SdlAudio() {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); playing nothing", SDL_GetError());
         return;

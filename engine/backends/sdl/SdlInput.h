@@ -6,17 +6,34 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 
 #include "eng/Director.h"
 #include "eng/Input.h"
 
 namespace eng {
 
+struct TouchEvent {
+    TouchPhase phase;
+    int id;
+    Vec2 world;
+};
+
+// A mouse button, mouse motion or finger event: what may make a touch.
+bool isTouchEvent(Uint32 type);
+
+// Window coordinates (the mouse's) -> world through the view's fit, kept on
+// the window.
+Vec2 windowToWorld(const View& view, int windowW, int windowH, float x, float y);
+
 class SdlTouchInput {
 public:
-    // Dispatches a mouse or finger event; false for any other event.
-    // `windowW` x `windowH` is the window's size in the mouse's coordinates;
-    // the view maps its frame pixels to world.
+    // The touch a mouse or finger event makes, if it makes one (a button
+    // other than the left one, a move with no button down, the mouse echo
+    // of a finger make none). `windowW` x `windowH` is the window's size in
+    // the mouse's coordinates; the view maps its frame pixels to world.
+    std::optional<TouchEvent> read(const SDL_Event& e, const View& view, int windowW, int windowH);
+    // read() and dispatch; false for an event that is no mouse or finger.
     bool handle(const SDL_Event& e, EventDispatcher& events, const View& view, int windowW,
                 int windowH);
     // After every touch was cancelled (the app went to the background).

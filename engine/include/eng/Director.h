@@ -72,6 +72,11 @@ public:
     // while it waits for its content, the scene it replaced (or the
     // placeholder). For pictures taken outside the frame loop.
     void drawFrame(Renderer& renderer);
+    // Drawn over the scene at the end of every frame (present and
+    // drawFrame), never part of it (a backend's notes); its draw calls are
+    // compared with the scene's, so a note that fades or goes is presented.
+    // Empty for none; reset() forgets it.
+    void setOverlay(std::function<void(Renderer&)> overlay) { overlay_ = std::move(overlay); }
     // The scene drawFrame draws, or null.
     Scene* getShownScene() const;
     // Shown while the first scene waits for its content (held until then;
@@ -130,6 +135,7 @@ private:
     RefPtr<Scene> running_;
     RefPtr<Scene> next_;
     RefPtr<Scene> held_;  // replaced, still drawn
+    std::function<void(Renderer&)> overlay_;
     RefPtr<Scene> placeholder_;
     EventDispatcher events_;
     std::unique_ptr<Scheduler> scheduler_;

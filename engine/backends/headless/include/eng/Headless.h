@@ -51,6 +51,8 @@ public:
     void touchUp(int id, Vec2 world);
     void touchCancel(int id, Vec2 world);
     void keyBack();
+    // The mouse wheel turned by `notches` with the pointer at `world`.
+    void wheel(Vec2 world, Vec2 notches);
 
     // Renders the running scene at the frame size and writes a PNG.
     bool screenshot(const std::string& pngPath);

@@ -1,0 +1,77 @@
+#include "WindowGame.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "Automation.h"
+#include "DesktopHost.h"
+#include "Sanitizers.h"
+#include "ScriptRecorder.h"
+#include "app/AppDelegate.h"
+#include "core/ControlData.h"
+#include "eng/Desktop.h"
+#include "eng/Engine.h"
+#include "eng/ScreenNotes.h"
+
+namespace {
+
+int refuse(const std::string& why) {
+    std::fprintf(stderr, "brainvale: %s\n", why.c_str());
+    return 2;
+}
+
+void noDisplay(const std::string& why) {
+    std::fprintf(stderr,
+                 "brainvale: no display: %s, so no window can open.\n"
+                 "brainvale: the headless mode plays without one, reading commands from a "
+                 "script (--headless --script FILE) or from standard input, e.g.\n"
+                 "  printf 'wait 1\\ntap 540 620\\nwait 1\\ndump -\\n' | brainvale --headless\n",
+                 why.c_str());
+}
+
+}  // namespace
+
+int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
+    // Checked before a window opens: a second copy on one folder would undo
+    // the first one's saves, and a game without its pictures and font is no
+    // game.
+    const eng::AppConfig config = AppDelegate::config();
+    const std::string dataDir =
+        args.dataDir.empty() ? eng::userDataDir(config.dataFolderName) : args.dataDir;
+    if (std::string why = automation::claimDataFolder(dataDir); !why.empty()) return refuse(why);
+    if (std::string why = automation::assetsProblem(args.assets); !why.empty()) return refuse(why);
+    std::optional<ScriptRecorder> recorder;
+    if (!args.record.empty()) {
+        std::string why;
+        if (!recorder.emplace().open(args.record, why)) return refuse(why);
+    }
+
+    eng::ScreenNotes notes;
+    DesktopHost host;
+    host.setNotes(&notes);
+    if (recorder) host.onAnswer = [&recorder](bool purchase) { recorder->answered(purchase); };
+    TradeHelper::setBridge(&host);
+    AppDelegate app;
+
+    eng::DesktopOptions opts;
+    opts.config = config;
+    opts.assetRoot = args.assets;
+    opts.dataDir = dataDir;
+    opts.iconPath = "header/bh_hint.png";
+    opts.noteFont = ControlData::kFont;
+    opts.notes = &notes;
+    opts.recorder = recorder ? &*recorder : nullptr;
+    opts.allowOffscreenVideo = hooks.allowOffscreenVideo;
+    opts.onNoDisplay = noDisplay;
+    opts.perFrame = [&host, &hooks] {
+        sanitizers::keepDriversLoaded();  // the GL driver is loaded by the first frame
+        host.deliverDue();
+        if (hooks.perFrame) hooks.perFrame();
+    };
+    opts.onResize = [](eng::Size) { AppDelegate::refit(); };
+    if (hooks.atQuit) opts.onQuit = [&] { hooks.atQuit(host, recorder ? &*recorder : nullptr); };
+    int status = eng::runDesktop(app, opts);
+    if (recorder) recorder->finish();
+    TradeHelper::setBridge(nullptr);
+    return status;
+}
