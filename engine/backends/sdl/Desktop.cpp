@@ -27,6 +27,7 @@
 #include "sdl/SdlInput.h"
 #include "sdl/SdlRenderer.h"
 #include "sdl/WindowKeys.h"
+#include "sdl/WindowManager.h"
 #include "sdl/WindowPlacement.h"
 
 namespace eng {
@@ -120,10 +121,6 @@ void setIcon(SDL_Window* win, const std::string& iconPath) {
         SDL_SetWindowIcon(win, icon);
         SDL_FreeSurface(icon);
     }
-}
-
-bool isFullscreen(SDL_Window* win) {
-    return (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 // The window's inner box in screen coordinates.
@@ -235,8 +232,33 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     }
     // The windowed box to go back to, and to remember, while fullscreen.
     window::Box windowed = box;
-    if (remembered && remembered->fullscreen)
-        SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Without a window manager fullscreen is a borderless window over the
+    // display (`covering`); with one, the manager's own fullscreen.
+    const bool bare = withoutWindowManager(win);
+    bool covering = false;
+    auto isFullscreen = [&] {
+        return covering || (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+    };
+    auto setFullscreen = [&](bool on) {
+        if (!bare) {
+            SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+            return;
+        }
+        covering = on;
+        SDL_Rect whole{};
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(win));
+        if (on && SDL_GetDisplayBounds(display, &whole) == 0) {
+            SDL_SetWindowBordered(win, SDL_FALSE);
+            SDL_SetWindowPosition(win, whole.x, whole.y);
+            SDL_SetWindowSize(win, whole.w, whole.h);
+        } else {
+            covering = false;
+            SDL_SetWindowSize(win, windowed.w, windowed.h);
+            SDL_SetWindowPosition(win, windowed.x, windowed.y);
+            SDL_SetWindowBordered(win, SDL_TRUE);
+        }
+    };
+    if (remembered && remembered->fullscreen) setFullscreen(true);
     SDL_ShowWindow(win);
 
     int status = 0;
@@ -390,20 +412,18 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         // while not fullscreen (an event that is already out of date, as
         // the one of the fullscreen just left, says nothing).
         auto keepWindowed = [&](const SDL_WindowEvent& w) {
-            if (isFullscreen(win)) return;
+            if (isFullscreen()) return;
             const window::Box now = innerBox(win);
             if ((w.event == SDL_WINDOWEVENT_MOVED && w.data1 == now.x && w.data2 == now.y) ||
                 (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && w.data1 == now.w && w.data2 == now.h))
                 windowed = placedBox(win);
         };
         auto toggleFullscreen = [&] {
-            logDebug("window: fullscreen %s", isFullscreen(win) ? "off" : "on");
-            if (isFullscreen(win)) {
-                SDL_SetWindowFullscreen(win, 0);
-            } else {
-                windowed = placedBox(win);
-                SDL_SetWindowFullscreen(win, SDL_WINDOW_FULLSCREEN_DESKTOP);
-            }
+            const bool on = !isFullscreen();
+            logDebug("window: fullscreen %s%s", on ? "on" : "off",
+                     bare ? " (no window manager: the window covers the display)" : "");
+            if (on) windowed = placedBox(win);
+            setFullscreen(on);
         };
 
         if (opts.notes) {
@@ -532,8 +552,8 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         if (opts.onQuit && status == 0) opts.onQuit();
         Settings::getInstance()->flush();
         if (status == 0) {
-            if (!isFullscreen(win)) windowed = placedBox(win);
-            window::save(placementFile, window::Placement{windowed, isFullscreen(win)});
+            if (!isFullscreen()) windowed = placedBox(win);
+            window::save(placementFile, window::Placement{windowed, isFullscreen()});
         }
     }
     SDL_DestroyRenderer(sdlr);

@@ -1,0 +1,37 @@
+// Apart from the rest: Xlib's headers define names (Bool, None, Status)
+// that clash with the engine's.
+#include "sdl/WindowManager.h"
+
+#include <SDL_syswm.h>
+
+#if defined(BRAINVALE_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#endif
+
+namespace eng {
+
+bool withoutWindowManager(SDL_Window* win) {
+#if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* x = info.info.x11.display;
+    // A window manager after the desktop conventions names itself here.
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    const int got = XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW,
+                                       &type, &format, &items, &after, &value);
+    if (value) XFree(value);
+    return got != Success || items == 0;
+#else
+    (void)win;
+    return false;
+#endif
+}
+
+}  // namespace eng
