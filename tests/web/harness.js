@@ -200,7 +200,7 @@ class Game {
       if (s && test(s)) return s;
       if (Date.now() > end) {
         if (s) delete s.nodes;
-        throw new Error(`never saw ${what}; the last state: ${JSON.stringify(s)}`);
+        throw new Error(`never saw ${what}; the last state: ${JSON.stringify(s)} CONSOLE: ${this.console.join(" | ")}`);
       }
       await sleep(40);
     }
