@@ -10,8 +10,10 @@
 #include "GameDriver.h"
 #include "StateDump.h"
 #include "app/AppDelegate.h"
+#include "core/ControlData.h"
 #include "core/HostRequest.h"
 #include "eng/Engine.h"
+#include "eng/ScreenNotes.h"
 #include "eng/Web.h"
 
 namespace {
@@ -33,7 +35,8 @@ struct WebGame {
     RecordingHost host;
     AppDelegate app;
     double started = emscripten_get_now() / 1000.0;
-    std::vector<std::string> notes;  // said on screen so far
+    eng::ScreenNotes screenNotes;    // over the scene, as in the desktop window
+    std::vector<std::string> notes;  // what the page itself said so far
     std::string state;               // the last answer of brainvale_state
 };
 
@@ -55,6 +58,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brainvale_state(WebGame* game) {
     j["animating"] = d->isAnimating();
     j["musicPlaying"] = d->getPlatform()->audio().isBackgroundMusicPlaying();
     j["notes"] = game->notes;
+    automation::Json shown = automation::Json::array();
+    for (const auto& n : game->screenNotes.shown(d->now())) shown.push_back(n.text);
+    j["shownNotes"] = shown;
     game->state = j.dump();
     return game->state.c_str();
 }
@@ -62,14 +68,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* brainvale_state(WebGame* game) {
 int main() {
     auto* game = new WebGame();
     TradeHelper::setBridge(&game->host);
+    game->host.stand_in.setNotes(&game->screenNotes);
 
     eng::WebOptions opts;
     opts.config = AppDelegate::config();
     opts.perFrame = [game] { game->host.stand_in.deliverDue(); };
     opts.onResize = [](eng::Size) { AppDelegate::refit(); };
     opts.onSaveRefused = [game](const std::string&) {
-        game->notes.push_back("Progress cannot be saved in this browser");
+        const char* text = "Progress cannot be saved in this browser";
+        game->notes.push_back(text);
+        game->screenNotes.post(text, eng::Director::getInstance()->now());
     };
+    opts.notes = &game->screenNotes;
+    opts.noteFont = ControlData::kFont;
     int status = eng::runWeb(game->app, std::move(opts));
     if (status != 0) {
         EM_ASM(

@@ -30,6 +30,7 @@ const SHOP = [940, 1800];
 const SLIDER = [[260, 800], [880, 800]];  // level 1: the knob along its bar
 
 const SAVE_REFUSED = 'Progress cannot be saved in this browser';
+const PURCHASE_NOTE = 'Simulated purchase: coin pack 3 bought';
 
 function samePicture(web, ref, frame, points, what) {
   const diff = pixelDifferences(web, ref, frame, points);
@@ -311,6 +312,9 @@ const cases = {
     await game.tap(540, 800);  // pack 3
     let s = await game.until('the purchase answered', (st) => st.varJewel === 2401);
     assert.equal(s.inShopItemBuy, 3);
+    // Said on the screen, as in the desktop window, and gone after a while.
+    s = await game.until('the purchase note', (st) => st.shownNotes.includes(PURCHASE_NOTE));
+    s = await game.until('the notes gone', (st) => st.shownNotes.length === 0);
     await game.tap(540, 1460);  // the free video
     s = await game.until('the video answered', (st) => st.varJewel === 2436);
     assert.deepEqual(s.host, ['showAdmob false', 'showBuyItem 3', 'showRewardsVideos']);

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "eng/Assets.h"
 #include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
 #include "eng/Runtime.h"
+#include "eng/ScreenNotes.h"
 #include "eng/Settings.h"
 #include "eng/Web.h"
 #include "sdl/SdlAudio.h"
@@ -60,6 +63,14 @@ public:
     Runtime& runtime() { return runtime_; }
 
     void start() {
+        if (opts_.notes) {
+            if (auto full = opts_.noteFont.empty() ? std::nullopt : Assets::resolve(opts_.noteFont))
+                noteFont_ = *full;
+            Director* d = Director::getInstance();
+            d->setOverlay([this, d](Renderer& r) {
+                opts_.notes->draw(r, platform_->graphics(), *d->getView(), noteFont_, d->now());
+            });
+        }
         SDL_AddEventWatch(&WebLoop::watch, this);
         last_ = due_ = seconds();
         savedFlushes_ = Settings::getInstance()->flushCount();
@@ -222,6 +233,7 @@ private:
     std::unique_ptr<WebPlatform> platform_;
     SdlRenderer renderer_;
     SdlTouchInput touches_;
+    std::string noteFont_;  // full path
     // Last: it goes first, releasing every scene while the rest is here.
     Runtime runtime_;
     double last_ = 0, due_ = 0;

@@ -23,6 +23,8 @@
 
 namespace eng {
 
+class ScreenNotes;
+
 struct WebOptions {
     AppConfig config;
     std::string assetRoot = "/assets";  // preloaded with the page
@@ -38,6 +40,11 @@ struct WebOptions {
     // failed write), with the reason. The game plays on; later flushes
     // are still tried.
     std::function<void(const std::string& why)> onSaveRefused;
+    // Notes said over the scene, as the desktop window shows them (not
+    // owned; null for none), in small text of the font at `noteFont` (a
+    // path under the asset root).
+    ScreenNotes* notes = nullptr;
+    std::string noteFont;
 };
 
 // The folder the saved game lives in: the config's data folder in the
