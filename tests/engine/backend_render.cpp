@@ -88,6 +88,16 @@ protected:
         turned->setRotation(37.f);
         quarter = add(scene, "soft.png", {700, 400}, 2);
         quarter->setRotation(90.f);
+        // Turned and tinted, and turned over the screen's edge.
+        Sprite* turnedTinted = add(scene, "soft.png", {520, 260}, 2);
+        turnedTinted->setRotation(-128.f);
+        turnedTinted->setScale(1.7f);
+        turnedTinted->setColor(Color3{90, 200, 255});
+        turnedTinted->setOpacity(200);
+        add(scene, "soft.png", {1065, 120}, 2)->setRotation(21.f);
+        // Edges through pixel centres, where the top-left rule decides.
+        add(scene, "tile.png", {600, 1400}, 2)->setRotation(45.f);
+        add(scene, "tile.png", {760, 1420}, 2)->setRotation(-135.f);
         mirrored = add(scene, "soft.png", {900, 900}, 2);
         mirrored->setScaleX(-1.3f);
         tinted = add(scene, "soft.png", {150, 1000}, 2);
@@ -103,6 +113,7 @@ protected:
             t->setScale(1.3f);  // cut by the view's clip at both ends
             tiles.push_back(t);
         }
+        add(view->getContainer(), "soft.png", {20, 60})->setRotation(-15.f);  // cut by the clip
         scene->addChild(view, 4);
         text = Label::createWithTTF("1:23:45", font, 48);
         text->setPosition(540, 1850);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <tuple>
 
 #include "eng/Director.h"
 #include "sdl/SdlGraphics.h"
@@ -59,6 +61,145 @@ bool allOpaque(SDL_Surface* s) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return opaque;
+}
+
+// Floor and ceiling of n / d for d > 0.
+std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
+    const std::int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {
+    return -floorDiv(-n, d);
+}
+
+// n / den truncated as C truncates it, for n that steps by a constant.
+class SteppedQuotient {
+public:
+    SteppedQuotient(std::int64_t n, std::int64_t step, std::int64_t den) : den_(den) {
+        q_ = floorDiv(n, den);
+        r_ = n - q_ * den;
+        qs_ = floorDiv(step, den);
+        rs_ = step - qs_ * den;
+    }
+    int value() const { return static_cast<int>(q_ < 0 && r_ != 0 ? q_ + 1 : q_); }
+    void step() {
+        q_ += qs_;
+        r_ += rs_;
+        if (r_ >= den_) {
+            r_ -= den_;
+            ++q_;
+        }
+    }
+
+private:
+    std::int64_t den_, q_, r_, qs_, rs_;
+};
+
+// One triangle of an RGBA32 image blended onto an RGBA32 surface within
+// `clip`: SDL's software triangle blit to the pixel (its half-pixel fixed
+// point, bounds, top-left rule, nearest texel and blend arithmetic), with
+// each row's inside span found at once and the texel stepped along it
+// instead of divided out per pixel. `s` are texels, `d` the corners as
+// SDL's geometry queue makes them (whole pixels, doubled).
+void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point s2,
+                   SDL_Surface* dst, const SDL_Rect& clip, SDL_Point d0, SDL_Point d1, SDL_Point d2,
+                   SDL_Color c) {
+    auto cross = [](const SDL_Point& a, const SDL_Point& b, int x, int y) {
+        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    };
+    int area = cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return;
+    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+    // The texel coordinates reach their maximum inclusive: one less.
+    const int sMaxX = std::max({s0.x, s1.x, s2.x}), sMaxY = std::max({s0.y, s1.y, s2.y});
+    if (sMaxX - std::min({s0.x, s1.x, s2.x}) > 0)
+        for (SDL_Point* p : {&s0, &s1, &s2})
+            if (p->x == sMaxX) --p->x;
+    if (sMaxY - std::min({s0.y, s1.y, s2.y}) > 0)
+        for (SDL_Point* p : {&s0, &s1, &s2})
+            if (p->y == sMaxY) --p->y;
+    const SDL_Rect whole{0, 0, dst->w, dst->h};
+    SDL_IntersectRect(&box, &whole, &box);
+    SDL_IntersectRect(&box, &clip, &box);
+    if (box.w <= 0 || box.h <= 0) return;
+
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const int sign = clockwise ? 1 : -1;
+    // Edge functions' steps per pixel along x (dx) and y (dy).
+    const int dx0 = sign * (d1.y - d2.y) * 2, dx1 = sign * (d2.y - d0.y) * 2,
+              dx2 = sign * (d0.y - d1.y) * 2;
+    const int dy0 = sign * (d2.x - d1.x) * 2, dy1 = sign * (d0.x - d2.x) * 2,
+              dy2 = sign * (d1.x - d0.x) * 2;
+    const int px = box.x * 2 + 1, py = box.y * 2 + 1;  // the first pixel's centre
+    int row0 = sign * cross(d1, d2, px, py), row1 = sign * cross(d2, d0, px, py),
+        row2 = sign * cross(d0, d1, px, py);
+    auto topLeft = [clockwise](const SDL_Point& a, const SDL_Point& b) {
+        if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+        return (a.y == b.y && b.x < a.x) || a.y < b.y;
+    };
+    const int bias0 = topLeft(d1, d2) ? 0 : -1, bias1 = topLeft(d2, d0) ? 0 : -1,
+              bias2 = topLeft(d0, d1) ? 0 : -1;
+    const std::int64_t a0x = s0.x - s2.x, a1x = s1.x - s2.x, a0y = s0.y - s2.y, a1y = s1.y - s2.y;
+    // SDL keeps these in an int, wrapping as the machine does.
+    const std::int64_t kx =
+        static_cast<int>(static_cast<std::uint32_t>(s2.x) * static_cast<std::uint32_t>(area));
+    const std::int64_t ky =
+        static_cast<int>(static_cast<std::uint32_t>(s2.y) * static_cast<std::uint32_t>(area));
+
+    const bool modColor = c.r != 255 || c.g != 255 || c.b != 255, modAlpha = c.a != 255;
+    const auto* srcPixels = static_cast<const Uint8*>(src->pixels);
+    for (int y = 0; y < box.h; ++y, row0 += dy0, row1 += dy1, row2 += dy2) {
+        // The span of this row inside all three edges.
+        std::int64_t lo = 0, hi = box.w - 1;
+        bool empty = false;
+        for (auto [w, step, bias] : {std::tuple{row0, dx0, bias0}, std::tuple{row1, dx1, bias1},
+                                     std::tuple{row2, dx2, bias2}}) {
+            const std::int64_t need = -(static_cast<std::int64_t>(w) + bias);  // x * step >= need
+            if (step > 0)
+                lo = std::max(lo, ceilDiv(need, step));
+            else if (step < 0)
+                hi = std::min(hi, floorDiv(-need, -step));
+            else if (need > 0)
+                empty = true;
+        }
+        if (empty || lo > hi) continue;
+        const auto x0 = static_cast<int>(lo);
+        const std::int64_t w0 = row0 + std::int64_t(x0) * dx0, w1 = row1 + std::int64_t(x0) * dx1;
+        SteppedQuotient tx(w0 * a0x + w1 * a1x + kx,
+                           std::int64_t(dx0) * a0x + std::int64_t(dx1) * a1x, area);
+        SteppedQuotient ty(w0 * a0y + w1 * a1y + ky,
+                           std::int64_t(dx0) * a0y + std::int64_t(dx1) * a1y, area);
+        Uint8* out = static_cast<Uint8*>(dst->pixels) + std::size_t(box.y + y) * dst->pitch +
+                     std::size_t(box.x + x0) * 4;
+        for (auto x = lo; x <= hi; ++x, out += 4, tx.step(), ty.step()) {
+            const Uint8* in =
+                srcPixels + std::size_t(ty.value()) * src->pitch + std::size_t(tx.value()) * 4;
+            unsigned r = in[0], g = in[1], b = in[2], a = in[3];
+            if (modColor) {
+                r = r * c.r / 255;
+                g = g * c.g / 255;
+                b = b * c.b / 255;
+            }
+            if (modAlpha) a = a * c.a / 255;
+            if (a == 0) continue;  // leaves the pixel as it is
+            if (a == 255) {
+                out[0] = static_cast<Uint8>(r);
+                out[1] = static_cast<Uint8>(g);
+                out[2] = static_cast<Uint8>(b);
+                out[3] = 255;
+                continue;
+            }
+            const unsigned inv = 255 - a;
+            out[0] = static_cast<Uint8>(r * a / 255 + inv * out[0] / 255);
+            out[1] = static_cast<Uint8>(g * a / 255 + inv * out[1] / 255);
+            out[2] = static_cast<Uint8>(b * a / 255 + inv * out[2] / 255);
+            out[3] = static_cast<Uint8>(a + inv * out[3] / 255);
+        }
+    }
 }
 
 }  // namespace
@@ -464,6 +605,32 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
         v[i].tex_coord = uv[i];
     }
     SDL_Texture* t = tex ? tex->tex : nullptr;
+    // (Past a few thousand pixels SDL's own integer arithmetic overflows.)
+    const bool near = std::all_of(p, p + 4, [](const Vec2& q) {
+        return std::fabs(q.x) <= 4096.f && std::fabs(q.y) <= 4096.f;
+    });
+    if (t && target_ && near && tex->source->format->format == SDL_PIXELFORMAT_RGBA32) {
+        // SDL's own triangle blit reads and writes every pixel through
+        // generic format code and divides out each texel: the same
+        // pixels, blended here at a fraction of the cost.
+        SDL_Point d[4], s[4];
+        const int tw = tex->source->w, th = tex->source->h;
+        for (int i = 0; i < 4; ++i) {
+            d[i] = SDL_Point{static_cast<int>(p[i].x) * 2, static_cast<int>(p[i].y) * 2};
+            s[i] = SDL_Point{static_cast<int>(uv[i].x * static_cast<float>(tw)),
+                             static_cast<int>(uv[i].y * static_cast<float>(th))};
+        }
+        clearPending(nullptr);
+        const SDL_Rect px = pixelBounds(box, outW_, outH_);
+        eachRepaint(px, [&](const SDL_Rect* clip) {
+            SDL_RenderFlush(r_);  // what is queued lands first
+            const SDL_Rect all{0, 0, target_->w, target_->h};
+            const SDL_Rect& in = clip ? *clip : all;
+            blendTriangle(tex->source, s[0], s[1], s[2], target_, in, d[0], d[1], d[2], c);
+            blendTriangle(tex->source, s[0], s[2], s[3], target_, in, d[0], d[2], d[3], c);
+        });
+        return;
+    }
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, 255, 255, 255);

@@ -5,7 +5,8 @@
 // On a software renderer it spends as little as it can per frame: an image
 // drawn at another size is scaled once (the copy lives as long as the
 // image and that size), an opaque image is copied without blending, a
-// translucent fill on its own surface is blended in place, and when the
+// translucent fill and a turned image on its own surface are blended in
+// place (the pixels SDL's software renderer draws), and when the
 // director names the rectangles that changed (prepareFrame) only they are
 // repainted.
 #pragma once
