@@ -54,11 +54,13 @@ bool dialog(Game& h, int n, eng::Vec2 opener, const char* name, std::string& why
 
 }  // namespace
 
-Game::Game(eng::Size screen)
-    : GameDriver([screen] {
+Game::Game(eng::Size screen, std::string dataDir, double startTime)
+    : GameDriver([&] {
           Options o;
           o.screen = screen;
           o.assetRoot = BRAINVALE_ASSET_DIR;
+          o.dataDir = std::move(dataDir);
+          if (startTime > 0) o.startTime = startTime;
           return o;
       }()) {}
 

@@ -11,10 +11,11 @@
 namespace bench {
 
 // The game as the figures drive it: the build's assets, a data folder of
-// its own.
+// its own (or `dataDir`, kept), the driver's clock (or `startTime`).
 class Game : public GameDriver {
 public:
-    explicit Game(eng::Size screen = eng::Size(1080, 1920));
+    explicit Game(eng::Size screen = eng::Size(1080, 1920), std::string dataDir = {},
+                  double startTime = 0);
 };
 
 struct SceneCase {

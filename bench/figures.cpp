@@ -1,9 +1,13 @@
 // Start-up, memory and text figures. Each mode runs in a process of its
 // own so that one figure's allocations never show in another's.
-//   brainvale_figures startup   CPU and wall time to the home screen's first interactive frame
-//   brainvale_figures memory [--pixels]  peak RSS over a play-through; live objects per scene;
-//   1,000 replacements brainvale_figures text      label re-rasterisations per frame in steady
-//   state, per scene
+//   brainvale_figures startup           CPU and wall time to the home
+//                                       screen's first interactive frame
+//   brainvale_figures memory [--pixels] peak RSS over a play-through; live
+//                                       objects per scene; 1,000 replacements
+//   brainvale_figures text              label re-rasterisations per frame in
+//                                       steady state, per scene
+//   brainvale_figures seed DIR LEVEL    a saved game at LEVEL in DIR, for the
+//                                       window figures
 #include <SDL.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -357,11 +361,27 @@ int text() {
 
 }  // namespace
 
+// A saved game in `dir` whose highest level is `level`, with the gift's
+// four hours counted from now: the window figures start the game on it.
+int seed(const char* dir, int level) {
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    bench::Game game(eng::Size(1080, 1920), dir, now);
+    if (!game.launchAtLevel(level)) {
+        std::fprintf(stderr, "level %d not built\n", level);
+        return 1;
+    }
+    eng::Settings::getInstance()->flush();
+    std::printf("saved game in %s at level %d\n", dir, ControlData::varLevel);
+    return ControlData::varLevel == level ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "startup") return startup();
     if (mode == "memory") return memory(argc > 2 && !std::strcmp(argv[2], "--pixels"));
     if (mode == "text") return text();
-    std::fprintf(stderr, "usage: brainvale_figures startup|memory|text\n");
+    if (mode == "seed" && argc == 4) return seed(argv[2], std::atoi(argv[3]));
+    std::fprintf(stderr, "usage: brainvale_figures startup|memory|text|seed DIR LEVEL\n");
     return 2;
 }
