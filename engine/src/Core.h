@@ -19,7 +19,8 @@ struct Schedule {
     std::string key;
     Node::ScheduleFn fn;
     float interval = 0.f;
-    float acc = 0.f;
+    float acc = 0.f;    // toward the next call, the remainder kept to hold the rhythm
+    float since = 0.f;  // since the last call: what the call is told
     bool once = false;
     std::uint64_t seq = 0;  // arrival across every node: schedules fire in this order
 };

@@ -134,8 +134,10 @@ void CoreScheduler::runSchedule(Due d, float dt) {
     Schedule* s = findSeq(NodeAccess::find(*d.node)->schedules, d.seq);
     if (!s) return;  // unscheduled earlier in the frame
     s->acc += dt;
+    s->since += dt;
     if (s->acc + kTolerance < s->interval) return;
-    const float elapsed = s->acc;
+    const float elapsed = s->since;
+    s->since = 0.f;
     RefPtr<Node> keep(d.node);
     Node::ScheduleFn fn;
     if (s->once) {

@@ -147,6 +147,26 @@ TEST_F(Timing, FourFramesOfAQuarterTickFireATenthOfASecond) {
     for (float dt : got) EXPECT_NEAR(dt, 0.1f, 1e-4);
 }
 
+TEST_F(Timing, EachCallIsGivenTheSecondsSinceTheLastOnUnevenFrames) {
+    // A window's frames come a little late or early; what a tick is told
+    // must add up to the time gone by, or every timer summing it runs fast.
+    std::vector<float> got;
+    node->schedule([&](float dt) { got.push_back(dt); }, 0.1f, "tick");
+    const float steps[] = {0.026f, 0.031f, 0.024f, 0.029f, 0.027f};
+    double stepped = 0, atLastCall = 0;
+    for (int i = 0; i < 400; ++i) {
+        const std::size_t before = got.size();
+        dir->mainLoop(steps[i % 5]);
+        stepped += steps[i % 5];
+        if (got.size() != before) atLastCall = stepped;
+    }
+    double told = 0;
+    for (float dt : got) told += dt;
+    EXPECT_NEAR(told, atLastCall, 1e-3);
+    // Still ten calls a second: the remainder keeps the rhythm.
+    EXPECT_NEAR(static_cast<double>(got.size()), stepped * 10, 1.0);
+}
+
 TEST_F(Timing, OneShotFiresOnceAfterItsDelay) {
     int fired = 0;
     float passed = 0;
