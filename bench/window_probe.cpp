@@ -14,7 +14,8 @@
 //   tap X Y | drag X1 Y1 X2 Y2 [STEPS]
 //   lag NAME COUNT X Y                press on X Y, time to the next frame;
 //                                     then slide off and let go (no click)
-//   action NAME COUNT X Y SECONDS     tap X Y, then the frames that follow
+//   action NAME COUNT SECONDS X Y [X Y ...]  taps at the points in turn,
+//                                     and the frames that follow each
 //   memory NAME                       peak and current resident memory
 //   quit                              close the window, wait for the exit
 #include <X11/Xatom.h>
@@ -31,6 +32,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,24 +153,37 @@ public:
         // mapped counts.) Then the first frame, and the first not black.
         const double deadline = started_ + 30;
         double firstFrame = 0, firstShown = 0;
+        std::uint64_t shown = 0;
         while (!firstShown) {
             if (now() > deadline) fail("no frame other than black within 30 s");
             if (!childAlive()) fail("the program exited before it showed a frame");
             const std::size_t before = frames_.size();
-            pump(std::min(deadline, now() + 0.05));
+            pump(std::min(deadline, now() + 0.05), before + 1);
             if (!win_) continue;
             if (!mapped_) mapped_ = attached_;
-            if (frames_.size() > before && !firstFrame) firstFrame = frames_[before];
-            if (nonBlack()) {
-                firstShown = now();
-                if (!firstFrame) firstFrame = firstShown;
-            }
+            const bool arrived = frames_.size() > before;
+            if (arrived && !firstFrame) firstFrame = frames_[before];
+            bool any = false;
+            shown = picture(&any);
+            if (any) firstShown = arrived ? frames_.back() : now();
         }
+        if (!firstFrame) firstFrame = firstShown;
+        // The first frame that shows something else: a game that shows a
+        // backdrop while its first screen builds shows that screen there.
+        double changed = 0;
+        while (!changed && now() < firstShown + 3) {
+            const std::size_t before = frames_.size();
+            pump(firstShown + 3, before + 1);
+            if (frames_.size() > before && picture() != shown) changed = frames_.back();
+        }
+        char next[64] = "none within 3 s";
+        if (changed) std::snprintf(next, sizeof next, "%.0f ms", (changed - started_) * 1e3);
         std::printf(
             "start-up: window mapped %.0f ms after the process started, first frame %.0f ms, "
-            "first non-black frame %.0f ms (window %dx%d)\n",
+            "first non-black frame %.0f ms, first frame that shows something else %s "
+            "(window %dx%d)\n",
             (mapped_ - started_) * 1e3, (firstFrame - started_) * 1e3,
-            (firstShown - started_) * 1e3, width_, height_);
+            (firstShown - started_) * 1e3, next, width_, height_);
     }
 
     void wait(double seconds) { pump(now() + seconds); }
@@ -194,6 +209,8 @@ public:
         std::printf("%s: %zu frames in %.1f s = %.2f/s", name.c_str(), n, span,
                     static_cast<double>(n) / span);
         if (!gaps.empty()) std::printf(" (median gap %.1f ms)", median(gaps) * 1e3);
+        if (std::getenv("PROBE_GAPS"))
+            for (double g : gaps) std::printf(" %.0f", g * 1e3);
         std::printf("; CPU %.2f %% of a core [", (cpu1 - cpu0) / span * 100);
         bool first = true;
         for (const auto& [thread, s] : threads1) {
@@ -260,11 +277,14 @@ public:
             lags.empty() ? 0 : lags.front() * 1e3, static_cast<long>(within), count, missed);
     }
 
-    // A tap, then the frames that follow it for `seconds`: how many, and at
-    // what rate from the first to the last.
-    void action(const std::string& name, int count, int x, int y, double seconds) {
+    // Taps at each point in turn, `count` in all, and after each the frames
+    // that follow it for `seconds`: how many, and at what rate from the
+    // first to the last.
+    void action(const std::string& name, int count, double seconds,
+                const std::vector<std::pair<int, int>>& points) {
         std::vector<double> counts, rates, spans;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < count && !points.empty(); ++i) {
+            const auto [x, y] = points[static_cast<std::size_t>(i) % points.size()];
             moveTo(x, y);
             pump(now() + 0.05);
             button(true);
@@ -281,8 +301,8 @@ public:
             }
         }
         std::printf(
-            "%s: after each of %d taps, median %.0f frames in the next %.2f s, shown over "
-            "%.0f ms at %.1f frames/s\n",
+            "%s: after each of %d taps, median %.0f frames in the next %.2f s, shown over %.0f ms "
+            "at %.1f frames/s\n",
             name.c_str(), count, median(counts), seconds, median(spans) * 1e3, median(rates));
     }
 
@@ -414,19 +434,21 @@ private:
         XSync(dpy_, False);
     }
 
-    bool nonBlack() {
+    // A hash of what the window shows; `any` tells whether a pixel is not black.
+    std::uint64_t picture(bool* any = nullptr) {
         XImage* img = XGetImage(dpy_, win_, 0, 0, static_cast<unsigned>(width_),
                                 static_cast<unsigned>(height_), AllPlanes, ZPixmap);
-        if (!img) return false;
-        bool any = false;
-        for (int y = 0; y < img->height && !any; y += 2)
-            for (int x = 0; x < img->width; x += 2)
-                if ((XGetPixel(img, x, y) & 0xffffff) != 0) {
-                    any = true;
-                    break;
-                }
+        if (any) *any = false;
+        if (!img) return 0;
+        std::uint64_t h = 1469598103934665603ull;
+        for (int y = 0; y < img->height; ++y)
+            for (int x = 0; x < img->width; ++x) {
+                const unsigned long p = XGetPixel(img, x, y) & 0xffffff;
+                if (p && any) *any = true;
+                h = (h ^ p) * 1099511628211ull;
+            }
         XDestroyImage(img);
-        return any;
+        return h;
     }
 
     Display* dpy_ = nullptr;
@@ -497,8 +519,10 @@ int main(int argc, char** argv) {
         } else if (cmd == "action") {
             int n = 0, x = 0, y = 0;
             double s = 0;
-            in >> name >> n >> x >> y >> s;
-            probe.action(name, n, x, y, s);
+            in >> name >> n >> s;
+            std::vector<std::pair<int, int>> points;
+            while (in >> x >> y) points.emplace_back(x, y);
+            probe.action(name, n, s, points);
         } else if (cmd == "memory") {
             in >> name;
             probe.memory(name);

@@ -179,6 +179,59 @@ bool overtaken(const SDL_Event& e, const SDL_Event& next) {
 // game.
 constexpr Uint32 kBackKey = SDL_USEREVENT + 0x4271;
 
+// The name of the GL that `r` draws with, when it draws with one that
+// rasterises on the CPU (a machine without a GPU: Mesa's llvmpipe,
+// softpipe or swrast, SwiftShader); empty otherwise.
+std::string glOnCpu(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6))
+        return {};
+    if (!SDL_GL_GetCurrentContext()) return {};
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const auto* name = getString ? reinterpret_cast<const char*>(getString(kGlRenderer)) : nullptr;
+    if (!name) return {};
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "swrast"})
+        if (std::strstr(name, cpu)) return name;
+    return {};
+}
+
+// The window's renderer: the GPU's; without a GPU, SDL's own software
+// renderer. A GL that rasterises on the CPU draws every frame whole (its
+// back buffer keeps nothing), while the software renderer's window surface
+// keeps its pixels, so a frame repaints only what changed: a still
+// screen's clock ticking costs a rectangle, not a frame. An X server with
+// no way to a GPU is known before any GL is loaded (which would cost some
+// 70 MB and a tenth of a second); otherwise the GL is asked what it is.
+// SDL_RENDER_DRIVER chooses otherwise.
+SDL_Renderer* createRenderer(SDL_Window* win) {
+    std::string why;
+    if (!SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        if (withoutGpu(win)) {
+            why = "the X server offers no GPU";
+        } else {
+            SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+            if (!r) return SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+            const std::string gl = glOnCpu(r);
+            if (gl.empty()) return r;
+            SDL_DestroyRenderer(r);
+            why = "the GL (" + gl + ") draws on the CPU";
+        }
+    }
+    if (!why.empty()) {
+        // The window surface in plain memory too, not a texture of a GL.
+        if (!SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION))
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE)) {
+            logDebug("window: SDL's software renderer, as %s", why.c_str());
+            return r;
+        }
+    }
+    SDL_Renderer* r = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+    return r ? r : SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+}
+
 }  // namespace
 
 int runDesktop(Application& app, const DesktopOptions& opts) {
@@ -222,8 +275,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     }
     const window::Box least = window::minimumSize(opts.config.designSize, firstDisplay);
     SDL_SetWindowMinimumSize(win, least.w, least.h);
-    SDL_Renderer* sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
-    if (!sdlr) sdlr = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* sdlr = createRenderer(win);
     if (!sdlr) {
         std::string why = sdlFailure("no renderer for the window");
         SDL_DestroyWindow(win);

@@ -4,6 +4,8 @@
 
 #include <SDL_syswm.h>
 
+#include <initializer_list>
+
 #if defined(BRAINVALE_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -28,6 +30,23 @@ bool withoutWindowManager(SDL_Window* win) {
                                        &type, &format, &items, &after, &value);
     if (value) XFree(value);
     return got != Success || items == 0;
+#else
+    (void)win;
+    return false;
+#endif
+}
+
+bool withoutGpu(SDL_Window* win) {
+#if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    Display* x = info.info.x11.display;
+    for (const char* gpu : {"DRI3", "DRI2", "NV-GLX"}) {
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(x, gpu, &opcode, &event, &error)) return false;
+    }
+    return true;
 #else
     (void)win;
     return false;

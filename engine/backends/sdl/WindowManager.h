@@ -10,4 +10,8 @@ namespace eng {
 // while SDL draws for the whole screen.
 bool withoutWindowManager(SDL_Window* win);
 
+// Whether the window's X server offers it no way to a GPU (none of DRI3,
+// DRI2 or NVIDIA's GLX): GL there can only rasterise on the CPU.
+bool withoutGpu(SDL_Window* win);
+
 }  // namespace eng
