@@ -209,8 +209,6 @@ public:
         std::printf("%s: %zu frames in %.1f s = %.2f/s", name.c_str(), n, span,
                     static_cast<double>(n) / span);
         if (!gaps.empty()) std::printf(" (median gap %.1f ms)", median(gaps) * 1e3);
-        if (std::getenv("PROBE_GAPS"))
-            for (double g : gaps) std::printf(" %.0f", g * 1e3);
         std::printf("; CPU %.2f %% of a core [", (cpu1 - cpu0) / span * 100);
         bool first = true;
         for (const auto& [thread, s] : threads1) {
