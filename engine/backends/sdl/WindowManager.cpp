@@ -13,12 +13,24 @@
 
 namespace eng {
 
-bool withoutWindowManager(SDL_Window* win) {
 #if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The window's X display; null on another video driver.
+Display* xDisplay(SDL_Window* win) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* x = info.info.x11.display;
+    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+}  // namespace
+#endif
+
+bool withoutWindowManager(SDL_Window* win) {
+#if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+    Display* x = xDisplay(win);
+    if (!x) return false;
     // A window manager after the desktop conventions names itself here.
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) return true;
@@ -38,10 +50,8 @@ bool withoutWindowManager(SDL_Window* win) {
 
 bool withoutGpu(SDL_Window* win) {
 #if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(win, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* x = info.info.x11.display;
+    Display* x = xDisplay(win);
+    if (!x) return false;
     for (const char* gpu : {"DRI3", "DRI2", "NV-GLX"}) {
         int opcode = 0, event = 0, error = 0;
         if (XQueryExtension(x, gpu, &opcode, &event, &error)) return false;
