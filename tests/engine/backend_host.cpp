@@ -197,28 +197,45 @@ protected:
 };
 
 TEST_F(SurfaceRenderer, UploadsEachTextureOnceAndDropsDeadOnes) {
-    auto data = g.makeSolid(8, 8, {255, 0, 0, 255});
-    for (int frame = 0; frame < 3; ++frame) {
-        r->beginFrame();
-        r->drawTexture(*data, at(10, 10), colors::White, 255);
-        r->drawTexture(*data, at(30, 30), colors::White, 255);
-        r->endFrame();
-    }
-    EXPECT_EQ(r->uploadCount(), 1u);
-    EXPECT_TRUE(near(px(14, 64 - 14), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(px(34, 64 - 34), {255, 0, 0, 255}));
-    EXPECT_TRUE(near(px(24, 64 - 24), {0, 0, 0, 255}));
+    // A renderer given an SDL renderer (a window's) uploads each image once;
+    // one on its own surface blits images from their pixels and uploads
+    // none. Both forget an image that is gone.
+    SDL_Renderer* plain = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(plain, nullptr);
+    auto windowLike = std::make_unique<SdlRenderer>(plain);
+    windowLike->setView(&view);
+    struct Case {
+        const char* what;
+        SdlRenderer* renderer;
+        std::size_t uploadsPerImage;
+    } cases[] = {{"given an SDL renderer", windowLike.get(), 1}, {"own surface", r.get(), 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto data = g.makeSolid(8, 8, {255, 0, 0, 255});
+        for (int frame = 0; frame < 3; ++frame) {
+            c.renderer->beginFrame();
+            c.renderer->drawTexture(*data, at(10, 10), colors::White, 255);
+            c.renderer->drawTexture(*data, at(30, 30), colors::White, 255);
+            c.renderer->endFrame();
+        }
+        EXPECT_EQ(c.renderer->uploadCount(), c.uploadsPerImage);
+        EXPECT_TRUE(near(px(14, 64 - 14), {255, 0, 0, 255}));
+        EXPECT_TRUE(near(px(34, 64 - 34), {255, 0, 0, 255}));
+        EXPECT_TRUE(near(px(24, 64 - 24), {0, 0, 0, 255}));
 
-    // New pixels (perhaps at the old address) are uploaded anew, and the
-    // old upload is dropped.
-    data.reset();
-    auto blue = g.makeSolid(8, 8, {0, 0, 255, 255});
-    r->beginFrame();
-    r->drawTexture(*blue, at(10, 10), Color3{255, 255, 255}, 255);
-    r->endFrame();
-    EXPECT_EQ(r->uploadCount(), 2u);
-    EXPECT_EQ(r->cachedTextureCount(), 1u);
-    EXPECT_TRUE(near(px(14, 64 - 14), {0, 0, 255, 255}));
+        // New pixels (perhaps at the old address) are taken anew, and the
+        // old ones dropped.
+        data.reset();
+        auto blue = g.makeSolid(8, 8, {0, 0, 255, 255});
+        c.renderer->beginFrame();
+        c.renderer->drawTexture(*blue, at(10, 10), Color3{255, 255, 255}, 255);
+        c.renderer->endFrame();
+        EXPECT_EQ(c.renderer->uploadCount(), 2 * c.uploadsPerImage);
+        EXPECT_EQ(c.renderer->cachedTextureCount(), 1u);
+        EXPECT_TRUE(near(px(14, 64 - 14), {0, 0, 255, 255}));
+    }
+    windowLike.reset();
+    SDL_DestroyRenderer(plain);
 
     // Colour and opacity modulate the texture.
     auto white = g.makeSolid(8, 8, {255, 255, 255, 255});

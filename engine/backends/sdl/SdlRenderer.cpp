@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <tuple>
 
 #include "eng/Director.h"
@@ -202,6 +203,78 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
     }
 }
 
+// One axis of SDL's linear stretch of n source pixels to m: the first
+// output pixel's source position and the step in 16.16 fixed point, and
+// how many output pixels at each end it holds on the edge pixel.
+struct StretchAxis {
+    int start = 0, step = 0, leftPad = 0, rightPad = 0;
+    StretchAxis(int n, int m) {
+        step = static_cast<int>((static_cast<Uint32>(n) << 16) / static_cast<Uint32>(m));
+        start =
+            static_cast<int>((static_cast<std::int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
+        int fp = start;
+        for (int i = 0; i < m; ++i, fp += step) {
+            if (fp < 0)
+                ++leftPad;
+            else if (static_cast<int>(static_cast<Uint32>(fp) >> 16) > n - 2)
+                ++rightPad;
+        }
+    }
+    int at(int i) const { return start + i * step; }
+};
+
+// SDL's linear stretch of the whole of `src` (RGBA, at least 2 x 2) to
+// w x h, made only for the pixels of `window` into `out` (window-sized):
+// the same pixels without the rest. `rounding` 1 rounds as SDL's SIMD
+// code does (once, at the end), 2 as its plain C (after each direction).
+void stretchWindow(const SDL_Surface* src, int w, int h, const SDL_Rect& window, SDL_Surface* out,
+                   int rounding) {
+    const StretchAxis ax(src->w, w), ay(src->h, h);
+    const auto* pixels = static_cast<const Uint8*>(src->pixels);
+    for (int oy = 0; oy < window.h; ++oy) {
+        const int y = window.y + oy;
+        int row = 0, fracH = 0, next = 0;
+        if (y < ay.leftPad) {
+            row = 0;
+        } else if (y > h - 1 - ay.rightPad) {
+            row = src->h - 1;
+        } else {
+            const int fp = ay.at(y);
+            row = static_cast<int>(static_cast<Uint32>(fp) >> 16);
+            fracH = (fp >> 9) & 127;
+            next = src->pitch;
+        }
+        const Uint8* r0 = pixels + std::size_t(row) * src->pitch;
+        const Uint8* r1 = r0 + next;
+        const unsigned fh0 = static_cast<unsigned>(fracH), fh1 = 128 - fh0;
+        auto* dst = static_cast<Uint8*>(out->pixels) + std::size_t(oy) * out->pitch;
+        for (int ox = 0; ox < window.w; ++ox, dst += 4) {
+            const int x = window.x + ox;
+            int col = 0, fracW = 0;
+            if (x < ax.leftPad) {
+                col = 0;
+            } else if (x > w - 1 - ax.rightPad) {
+                col = src->w - 2;
+                fracW = 128;
+            } else {
+                const int fp = ax.at(x);
+                col = static_cast<int>(static_cast<Uint32>(fp) >> 16);
+                fracW = (fp >> 9) & 127;
+            }
+            const unsigned fw0 = static_cast<unsigned>(fracW), fw1 = 128 - fw0;
+            const Uint8* a = r0 + std::size_t(col) * 4;
+            const Uint8* b = r1 + std::size_t(col) * 4;
+            for (int ch = 0; ch < 4; ++ch) {
+                const unsigned left = fh1 * a[ch] + fh0 * b[ch];
+                const unsigned right = fh1 * a[ch + 4] + fh0 * b[ch + 4];
+                dst[ch] = static_cast<Uint8>(rounding == 1
+                                                 ? (left * fw1 + right * fw0) >> 14
+                                                 : (fw1 * (left >> 7) + fw0 * (right >> 7)) >> 7);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r) {
@@ -225,9 +298,12 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::destroy(Cached& c) {
-    for (Scaled& s : c.scaled) SDL_DestroyTexture(s.tex);
+    for (Scaled& s : c.scaled) {
+        if (s.tex) SDL_DestroyTexture(s.tex);
+        if (s.surface) SDL_FreeSurface(s.surface);
+    }
     c.scaled.clear();
-    SDL_DestroyTexture(c.tex);
+    if (c.tex) SDL_DestroyTexture(c.tex);
     c.tex = nullptr;
 }
 
@@ -381,51 +457,132 @@ SdlRenderer::Cached* SdlRenderer::textureFor(TextureData& data) {
         destroy(it->second);
         cache_.erase(it);
     }
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(r_, sdata->surface());
-    if (!tex) return nullptr;
-    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
     Cached c;
     c.token = sdata->token();
     c.source = sdata->surface();
-    c.tex = tex;
     c.opaque = allOpaque(sdata->surface());
+    Cached& in = cache_.emplace(&data, std::move(c)).first->second;
+    // Blitted from its own pixels where it can be, it is uploaded when first
+    // needed; anywhere else it is needed at once.
+    if (!target_ && !upload(in)) {
+        cache_.erase(&data);
+        return nullptr;
+    }
+    return &in;
+}
+
+SDL_Texture* SdlRenderer::upload(Cached& c) {
+    if (c.tex) return c.tex;
+    c.tex = SDL_CreateTextureFromSurface(r_, c.source);
+    if (!c.tex) return nullptr;
+    SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeLinear);
     ++uploads_;
-    return &cache_.emplace(&data, std::move(c)).first->second;
+    return c.tex;
+}
+
+// Which rounding SDL's linear stretch has here (its SIMD code rounds once,
+// its plain C after each direction; see stretchWindow): tried once on a
+// picture of noise, stretched up, down and each way, by SDL and by us.
+bool SdlRenderer::canScaleWindows() {
+    if (windowScaling_ >= 0) return windowScaling_ > 0;
+    windowScaling_ = 0;
+    SDL_Surface* noise = makeRgbaSurface(37, 29);
+    if (!noise) return false;
+    Uint32 seed = 12345;
+    auto* p = static_cast<Uint8*>(noise->pixels);
+    for (int i = 0; i < noise->pitch * noise->h; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        p[i] = static_cast<Uint8>(seed >> 16);
+    }
+    const SDL_Point sizes[] = {{83, 61}, {20, 13}, {37, 70}, {111, 29}};
+    for (int rounding = 1; rounding <= 2 && windowScaling_ == 0; ++rounding) {
+        bool same = true;
+        for (const SDL_Point& size : sizes) {
+            SDL_Surface* theirs = makeRgbaSurface(size.x, size.y);
+            SDL_Surface* ours = makeRgbaSurface(size.x, size.y);
+            SDL_Rect all{0, 0, noise->w, noise->h};
+            same = theirs && ours && SDL_SoftStretchLinear(noise, &all, theirs, nullptr) == 0;
+            if (same) {
+                stretchWindow(noise, size.x, size.y, SDL_Rect{0, 0, size.x, size.y}, ours,
+                              rounding);
+                for (int y = 0; y < size.y && same; ++y)
+                    same = std::memcmp(static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch,
+                                       static_cast<Uint8*>(ours->pixels) + y * ours->pitch,
+                                       std::size_t(size.x) * 4) == 0;
+            }
+            SDL_FreeSurface(theirs);
+            SDL_FreeSurface(ours);
+            if (!same) break;
+        }
+        if (same) windowScaling_ = rounding;
+    }
+    SDL_FreeSurface(noise);
+    return windowScaling_ > 0;
 }
 
 // The part `src` of the image at w x h pixels, scaled once with the filter
 // SDL's software copy scales with on every draw (that copy stretches the
 // part it shows into a surface of the drawn size, then puts it down pixel
-// for pixel).
-SDL_Texture* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int w, int h) {
+// for pixel), and of that only `window`. On our own surface the copy is
+// kept as pixels and blitted (an upload would hold it twice); anywhere
+// else it is uploaded.
+SdlRenderer::Scaled* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int w, int h,
+                                            const SDL_Rect& window) {
+    auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
     for (Scaled& s : c.scaled)
-        if (s.w == w && s.h == h && s.src.x == src.x && s.src.y == src.y && s.src.w == src.w &&
-            s.src.h == src.h) {
+        if (s.w == w && s.h == h && same(s.src, src) && same(s.window, window)) {
             s.used = framesDrawn_;
-            return s.tex;
+            return &s;
         }
     // Far larger than the screen (a huge zoom): not worth keeping.
-    if (std::int64_t(w) * h > 4 * std::int64_t(std::max(outW_, 1)) * std::max(outH_, 1))
+    if (std::int64_t(window.w) * window.h >
+        4 * std::int64_t(std::max(outW_, 1)) * std::max(outH_, 1))
         return nullptr;
-    SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, c.source->format->format);
+    SDL_Surface* scaled =
+        SDL_CreateRGBSurfaceWithFormat(0, window.w, window.h, 32, c.source->format->format);
     if (!scaled) return nullptr;
-    SDL_Texture* tex = nullptr;
-    SDL_Rect from = src;
-    if (SDL_SoftStretchLinear(c.source, &from, scaled, nullptr) == 0)
-        tex = SDL_CreateTextureFromSurface(r_, scaled);
-    SDL_FreeSurface(scaled);
-    if (!tex) return nullptr;
-    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    if (same(window, SDL_Rect{0, 0, w, h})) {
+        SDL_Rect from = src;
+        if (SDL_SoftStretchLinear(c.source, &from, scaled, nullptr) != 0) {
+            SDL_FreeSurface(scaled);
+            return nullptr;
+        }
+    } else {
+        stretchWindow(c.source, w, h, window, scaled, windowScaling_);
+    }
+    Scaled made{w, h, src, window, nullptr, nullptr, framesDrawn_};
+    if (target_) {
+        made.surface = scaled;
+    } else {
+        made.tex = SDL_CreateTextureFromSurface(r_, scaled);
+        SDL_FreeSurface(scaled);
+        if (!made.tex) return nullptr;
+        SDL_SetTextureScaleMode(made.tex, SDL_ScaleModeLinear);
+    }
     if (c.scaled.size() >= kScaledPerImage) {
         auto oldest =
             std::min_element(c.scaled.begin(), c.scaled.end(),
                              [](const Scaled& a, const Scaled& b) { return a.used < b.used; });
-        SDL_DestroyTexture(oldest->tex);
+        if (oldest->tex) SDL_DestroyTexture(oldest->tex);
+        if (oldest->surface) SDL_FreeSurface(oldest->surface);
         c.scaled.erase(oldest);
     }
-    c.scaled.push_back(Scaled{w, h, src, tex, framesDrawn_});
-    return tex;
+    c.scaled.push_back(made);
+    return &c.scaled.back();
+}
+
+// `s` put down at `at` on our own surface, within `clip` (or anywhere): the
+// blit SDL's software copy makes of an image at its own size, with the
+// blend and modulation set on `s`.
+void SdlRenderer::blit(SDL_Surface* s, const SDL_Rect& at, const SDL_Rect* clip) {
+    SDL_RenderFlush(r_);  // what is queued lands first
+    SDL_SetClipRect(target_, clip);
+    SDL_Rect to = at;
+    SDL_BlitSurface(s, nullptr, target_, &to);
+    SDL_SetClipRect(target_, nullptr);
 }
 
 namespace {
@@ -473,12 +630,14 @@ bool scaledPart(int srcW, int srcH, const SDL_Rect& dst, const SDL_Rect& clip, S
 // An axis-aligned image at (x, y), w x h pixels as SDL places it.
 void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c) {
     const int srcW = tex.source->w, srcH = tex.source->h;
-    SDL_Texture* t = tex.tex;
+    SDL_Texture* t = nullptr;
+    SDL_Surface* direct = nullptr;  // blitted onto our own surface instead
     SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
     // SDL's software copy truncates each of x, y, w and h.
     SDL_Rect px{static_cast<int>(x), static_cast<int>(y), w, h};
     // A mirrored copy is left to SDL: it scales into a surface of another
     // format, and blends that with other arithmetic.
+    bool scaled = false;
     if ((w != srcW || h != srcH) && w > 0 && h > 0 && flip == SDL_FLIP_NONE) {
         const bool inside = px.x >= 0 && px.y >= 0 && px.x + w <= outW_ && px.y + h <= outH_;
         SDL_Rect clip;
@@ -487,26 +646,57 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
             // Cut by the clip, SDL scales only the part that shows.
             SDL_Rect part, to;
             if (!scaledPart(srcW, srcH, px, clip, part, to)) return;
-            if (SDL_Texture* s = scaledFor(tex, part, to.w, to.h)) {
-                t = s;
+            if (Scaled* s = scaledFor(tex, part, to.w, to.h, SDL_Rect{0, 0, to.w, to.h})) {
+                scaled = true;
+                t = s->tex;
+                direct = s->surface;
                 px = to;
                 dst = SDL_FRect{static_cast<float>(to.x), static_cast<float>(to.y),
                                 static_cast<float>(to.w), static_cast<float>(to.h)};
             }
-        } else if (SDL_Texture* s = scaledFor(tex, SDL_Rect{0, 0, srcW, srcH}, w, h)) {
-            t = s;
+        } else {
+            // Partly off the target, SDL scales the whole image and puts
+            // down what lands on the target: only that part is made and kept.
+            SDL_Rect window{0, 0, w, h}, on;
+            if (!inside && srcW >= 2 && srcH >= 2 && canScaleWindows() &&
+                intersect(px, SDL_Rect{0, 0, outW_, outH_}, on))
+                window = SDL_Rect{on.x - px.x, on.y - px.y, on.w, on.h};
+            if (Scaled* s = scaledFor(tex, SDL_Rect{0, 0, srcW, srcH}, w, h, window)) {
+                scaled = true;
+                t = s->tex;
+                direct = s->surface;
+                px = SDL_Rect{px.x + window.x, px.y + window.y, window.w, window.h};
+                if (window.w != w || window.h != h)
+                    dst = SDL_FRect{static_cast<float>(px.x), static_cast<float>(px.y),
+                                    static_cast<float>(px.w), static_cast<float>(px.h)};
+            }
         }
+    }
+    if (!scaled) {
+        if (target_ && flip == SDL_FLIP_NONE && w == srcW && h == srcH)
+            direct = tex.source;
+        else if (!(t = upload(tex)))
+            return;
     }
     // Blending an opaque pixel gives the pixel itself. (A mirrored copy
     // keeps blending: SDL mirrors an unblended image another way.)
     const bool opaque =
         tex.opaque && flip == SDL_FLIP_NONE && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255;
-    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(t, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(t, c.a);
+    const SDL_BlendMode mode = opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (direct) {
+        SDL_SetSurfaceBlendMode(direct, mode);
+        SDL_SetSurfaceColorMod(direct, c.r, c.g, c.b);
+        SDL_SetSurfaceAlphaMod(direct, c.a);
+    } else {
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
+    }
     clearPending(opaque ? &px : nullptr);
-    eachRepaint(px, [&](const SDL_Rect*) {
-        if (flip == SDL_FLIP_NONE)
+    eachRepaint(px, [&](const SDL_Rect* clip) {
+        if (direct)
+            blit(direct, px, clip);
+        else if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, t, nullptr, &dst);
         else
             SDL_RenderCopyExF(r_, t, nullptr, &dst, 0.0, nullptr,
@@ -577,20 +767,22 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
             return;
         }
         // A GPU places and filters the float rectangle itself.
+        SDL_Texture* t = upload(*tex);
+        if (!t) return;
         const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
-        SDL_SetTextureBlendMode(tex->tex,
+        SDL_SetTextureBlendMode(t,
                                 tex->opaque && c.a == 255 && c.r == 255 && c.g == 255 && c.b == 255
                                     ? SDL_BLENDMODE_NONE
                                     : SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(tex->tex, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(tex->tex, c.a);
+        SDL_SetTextureColorMod(t, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(t, c.a);
         clearPending(nullptr);
         const SDL_Rect px = pixelBounds(box, outW_, outH_);
         eachRepaint(px, [&](const SDL_Rect*) {
             if (flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(r_, tex->tex, nullptr, &dst);
+                SDL_RenderCopyF(r_, t, nullptr, &dst);
             else
-                SDL_RenderCopyExF(r_, tex->tex, nullptr, &dst, 0.0, nullptr,
+                SDL_RenderCopyExF(r_, t, nullptr, &dst, 0.0, nullptr,
                                   static_cast<SDL_RendererFlip>(flip));
         });
         return;
@@ -604,12 +796,11 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
         v[i].color = c;
         v[i].tex_coord = uv[i];
     }
-    SDL_Texture* t = tex ? tex->tex : nullptr;
     // (Past a few thousand pixels SDL's own integer arithmetic overflows.)
     const bool near = std::all_of(p, p + 4, [](const Vec2& q) {
         return std::fabs(q.x) <= 4096.f && std::fabs(q.y) <= 4096.f;
     });
-    if (t && target_ && near && tex->source->format->format == SDL_PIXELFORMAT_RGBA32) {
+    if (tex && target_ && near && tex->source->format->format == SDL_PIXELFORMAT_RGBA32) {
         // SDL's own triangle blit reads and writes every pixel through
         // generic format code and divides out each texel: the same
         // pixels, blended here at a fraction of the cost.
@@ -631,6 +822,8 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
         });
         return;
     }
+    SDL_Texture* t = tex ? upload(*tex) : nullptr;
+    if (tex && !t) return;
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, 255, 255, 255);

@@ -56,6 +56,8 @@ public:
 
     SDL_Renderer* sdl() const { return r_; }
     // Textures uploaded so far (each TextureData once; scaled copies apart).
+    // On its own surface an image is blitted from its pixels as they are,
+    // and uploaded only to be turned or mirrored by SDL.
     std::size_t uploadCount() const { return uploads_; }
     std::size_t cachedTextureCount() const { return cache_.size(); }
     // Scaled copies held now, over every image.
@@ -68,19 +70,25 @@ public:
 private:
     struct Scaled {
         int w = 0, h = 0;
-        SDL_Rect src{0, 0, 0, 0};  // the part of the image scaled to w x h
+        SDL_Rect src{0, 0, 0, 0};     // the part of the image scaled to w x h
+        SDL_Rect window{0, 0, 0, 0};  // the part of that kept (the rest was off the target)
+        // Blitted straight onto our own surface, or an upload.
+        SDL_Surface* surface = nullptr;
         SDL_Texture* tex = nullptr;
         std::uint64_t used = 0;  // the frame that last drew it
     };
     struct Cached {
         std::weak_ptr<void> token;
         SDL_Surface* source = nullptr;  // the image's pixels (not owned)
-        SDL_Texture* tex = nullptr;
-        bool opaque = false;         // every pixel's alpha is 255
-        std::vector<Scaled> scaled;  // the sizes it was last drawn at, a few
+        SDL_Texture* tex = nullptr;     // uploaded when first needed
+        bool opaque = false;            // every pixel's alpha is 255
+        std::vector<Scaled> scaled;     // the sizes it was last drawn at, a few
     };
     Cached* textureFor(TextureData& data);
-    SDL_Texture* scaledFor(Cached& c, const SDL_Rect& src, int w, int h);
+    SDL_Texture* upload(Cached& c);
+    Scaled* scaledFor(Cached& c, const SDL_Rect& src, int w, int h, const SDL_Rect& window);
+    bool canScaleWindows();
+    void blit(SDL_Surface* s, const SDL_Rect& at, const SDL_Rect* clip);
     void destroy(Cached& c);
     void purgeDeadTextures();
     void quad(Cached* tex, const Affine& toPixels, float w, float h, SDL_Color c);
@@ -105,6 +113,7 @@ private:
     std::unordered_map<const TextureData*, Cached> cache_;
     std::size_t uploads_ = 0;
     std::uint64_t framesDrawn_ = 0;
+    int windowScaling_ = -1;  // which of SDL's roundings its stretch has; 0: none known
 
     // Drawing only what changed.
     std::uint64_t shown_ = 0;  // the director's frame the target shows
