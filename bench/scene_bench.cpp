@@ -298,7 +298,7 @@ int main(int argc, char** argv) {
     for (const auto& sc : scenes)
         benchmark::RegisterBenchmark(("frame/" + sc.name).c_str(), frameBench, sc)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(1.0);
+            ->MinTime(0.5);
     for (int n = 1; n <= 31; ++n) {
         bench::SceneCase sc = bench::levelScene(n);
         benchmark::RegisterBenchmark(("step/" + sc.name).c_str(), stepBench, sc)
