@@ -58,7 +58,10 @@ void ScreenNotes::draw(Renderer& renderer, Graphics& graphics, const View& view,
             style.size = textPx;
             style.color = Color4{255, 255, 255, 255};
             style.hAlign = TextHAlign::Center;
-            style.wrapWidth = std::max(textPx, frame.width - 4 * pad);
+            // Wrapped only when too wide: a wrapped raster is as wide as its
+            // wrap, and the box would span the screen for a short note.
+            const float widest = std::max(textPx, frame.width - 4 * pad);
+            if (graphics.measureText(n.text, style).width > widest) style.wrapWidth = widest;
             n.raster = graphics.rasterText(n.text, style);
             n.rasterPx = textPx;
         }

@@ -6,6 +6,8 @@
 
 #include "backend_support.h"
 #include "eng/Desktop.h"
+#include "eng/DrawList.h"
+#include "eng/ScreenNotes.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlRenderer.h"
 
@@ -312,6 +314,31 @@ private:
     bool had_ = false;
     std::string old_;
 };
+
+// With the real font: a short note's box fits its text on any screen (a
+// wrapped raster is as wide as its wrap, which put a band across the whole
+// screen), and a long one wraps inside the frame.
+TEST(ScreenNotesText, TheBoxFitsTheTextAndALongNoteWrapsInsideTheFrame) {
+    SdlGraphics g;
+    for (Size frame : {Size(389, 691), Size(1366, 768), Size(2560, 1440)}) {
+        View view("notes", frame, Size(1080, 1920));
+        view.setDesignResolutionSize(1080, 1920, FitPolicy::FixedHeight);
+        ScreenNotes notes;
+        notes.post("Simulated video: watched", 1.0);
+        notes.post(std::string(40, 'w') + " " + std::string(40, 'w') + " " + std::string(40, 'w'),
+                   1.0);
+        DrawList r;
+        r.beginFrame();
+        notes.draw(r, g, view, testFont(), 1.5);
+        std::vector<float> boxWidths;  // in pixels, the newest first
+        for (const DrawCall& c : r.calls())
+            if (c.kind == DrawCall::Kind::Fill) boxWidths.push_back(c.size.width);
+        ASSERT_EQ(boxWidths.size(), 2u) << frame.width;
+        EXPECT_LT(boxWidths[1], std::min(frame.width * 0.9f, 500.f)) << frame.width;
+        EXPECT_LE(boxWidths[0], frame.width) << frame.width;
+        EXPECT_GT(boxWidths[0], boxWidths[1]) << frame.width;
+    }
+}
 
 TEST(UserDataDir, FollowsXdgDataHomeOrFallsBackToHome) {
     Scratch scratch;
