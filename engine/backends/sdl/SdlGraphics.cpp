@@ -94,11 +94,41 @@ bool claimedSize(const std::string& path, long& w, long& h) {
     return false;
 }
 
+// True for a PNG file whose chunks stop before IEND: cut short. Some of
+// those (a palette picture cut inside its tRNS chunk) send libpng round a
+// loop of CRC warnings that never ends, so they are never decoded.
+bool pngCutShort(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    unsigned char head[8];
+    bool cut = false;
+    if (std::fread(head, 1, 8, f) == 8 && std::memcmp(head, png, 8) == 0 &&
+        std::fseek(f, 0, SEEK_END) == 0) {
+        const long size = std::ftell(f);
+        long at = 8;
+        cut = true;
+        while (at + 12 <= size && std::fseek(f, at, SEEK_SET) == 0 &&
+               std::fread(head, 1, 8, f) == 8) {
+            const long length = static_cast<long>(be16(head) << 16 | be16(head + 2));
+            if (length < 0 || at + 12 + length > size) break;
+            if (std::memcmp(head + 4, "IEND", 4) == 0) {
+                cut = false;
+                break;
+            }
+            at += 12 + length;
+        }
+    }
+    std::fclose(f);
+    return cut;
+}
+
 }  // namespace
 
 std::unique_ptr<TextureData> SdlGraphics::loadImage(const std::string& fullPath) {
     long cw = 0, ch = 0;
     if (claimedSize(fullPath, cw, ch) && (cw > kMaxImageSide || ch > kMaxImageSide)) return nullptr;
+    if (pngCutShort(fullPath)) return nullptr;
     SDL_Surface* raw = IMG_Load(fullPath.c_str());
     if (!raw) return nullptr;
     if (raw->w > kMaxImageSide || raw->h > kMaxImageSide) {
