@@ -5,6 +5,9 @@
 BRAINVALE_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev
     libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev googletest libbenchmark-dev
     nlohmann-json3-dev default-jdk-headless clang clang-format python3)
+# What tools/assets/generate needs besides (building and playing never do).
+BRAINVALE_ASSET_PACKAGES=(python3 python3-cairo python3-pil fonts-comfortaa lame pngquant
+    optipng zopfli)
 
 # True when the build finds a whole JDK without Debian's default one: the
 # JDK home is JAVA_HOME or, when that is unset, where javac really lives,
@@ -18,9 +21,11 @@ brainvale_have_jdk() {
     [ -x "$home/bin/javac" ] && [ -f "$home/include/jni.h" ] && [ -f "$home/lib/server/libjvm.so" ]
 }
 
+# Either takes the packages to check, or checks BRAINVALE_PACKAGES.
 brainvale_missing_packages() {
     local p
-    for p in "${BRAINVALE_PACKAGES[@]}"; do
+    [ $# -gt 0 ] || set -- "${BRAINVALE_PACKAGES[@]}"
+    for p in "$@"; do
         if [ "$p" = default-jdk-headless ] && brainvale_have_jdk; then continue; fi
         if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
             printf '%s ' "$p"
@@ -29,12 +34,13 @@ brainvale_missing_packages() {
 }
 
 brainvale_ensure_packages() {
+    [ $# -gt 0 ] || set -- "${BRAINVALE_PACKAGES[@]}"
     if ! command -v dpkg-query >/dev/null 2>&1; then
-        echo "note: not a Debian system; make sure these are installed: ${BRAINVALE_PACKAGES[*]}" >&2
+        echo "note: not a Debian system; make sure these are installed: $*" >&2
         return 0
     fi
     local missing
-    missing=$(brainvale_missing_packages)
+    missing=$(brainvale_missing_packages "$@")
     [ -z "$missing" ] && return 0
     if [ "$(id -u)" = 0 ]; then
         echo "installing: $missing"

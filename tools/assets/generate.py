@@ -7,11 +7,18 @@
 The contact sheet (every picture with its name and size, on one PNG) goes
 into the build folder for review.
 
+Every PNG is made as small as it can be without a visible change
+(shrink.py: pngquant where nobody can tell, then optipng and zopflipng), in
+a pool of processes.
+
 Deterministic and offline. Needs Debian's python3-cairo, python3-pil,
-fonts-comfortaa, sox and lame.
+fonts-comfortaa, lame, pngquant, optipng and zopfli (tools/assets/generate
+installs them).
 """
 
 import argparse
+import io
+import multiprocessing
 import os
 import shutil
 import sys
@@ -23,18 +30,26 @@ from PIL import Image, ImageDraw, ImageFont  # noqa: E402
 
 import levels  # noqa: E402
 import meta  # noqa: E402
+import shrink  # noqa: E402
 import sounds  # noqa: E402
 
 FONT_SRC = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 FONT_LICENCE = "/usr/share/doc/fonts-comfortaa/copyright"
 
 
-def save(img, path):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    if path.endswith(".jpg"):
-        img.convert("RGB").save(path, "JPEG", quality=90, optimize=True)
+def encode(img, name):
+    buf = io.BytesIO()
+    if name.endswith(".jpg"):
+        img.convert("RGB").save(buf, "JPEG", quality=90, optimize=True)
     else:
-        img.save(path, "PNG", optimize=True)
+        img.save(buf, "PNG")
+    return buf.getvalue()
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def contact_sheet(items, path):
@@ -75,14 +90,30 @@ def main():
 
     pictures = dict(meta.PICTURES)
     pictures.update(levels.PICTURES)
-    made = []
-    for name in sorted(pictures):
-        if args.only and not name.startswith(args.only):
-            continue
-        result = pictures[name]()
-        img = result.image() if hasattr(result, "image") else result
-        save(img, os.path.join(out, name))
-        made.append((name, img))
+    missing = [t for t in shrink.TOOLS if not shutil.which(t)]
+    if missing:
+        sys.exit("generate: %s missing (Debian's pngquant, optipng, zopfli; tools/assets/generate "
+                 "installs them)" % ", ".join(missing))
+    made = {}
+    # Drawing stays in this process (some pictures share what an earlier
+    # one computed); the PNGs are shrunk in the pool as they come.
+    with multiprocessing.Pool(min(8, os.cpu_count() or 1)) as pool:
+        jobs = []
+        for name in sorted(pictures):
+            if args.only and not name.startswith(args.only):
+                continue
+            result = pictures[name]()
+            img = result.image() if hasattr(result, "image") else result
+            data = encode(img, name)
+            if name.endswith(".png"):
+                jobs.append(pool.apply_async(shrink.shrink_job, ((name, data),)))
+            else:
+                write(os.path.join(out, name), data)
+                made[name] = img
+        for job in jobs:
+            name, data = job.get()
+            write(os.path.join(out, name), data)
+            made[name] = Image.open(io.BytesIO(data)).convert("RGBA")  # the sheet shows what ships
 
     if not args.only:
         os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
@@ -91,7 +122,7 @@ def main():
         if not args.no_sounds:
             sounds.make_all(os.path.join(out, "raw"))
     if args.sheet:
-        contact_sheet(made, args.sheet)
+        contact_sheet(sorted(made.items()), args.sheet)
     print("%d pictures written to %s" % (len(made), out))
 
 
