@@ -9,4 +9,6 @@ target_link_libraries(desktop_tests PRIVATE brainvale_desktop brainvale_harness 
 target_compile_definitions(desktop_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}"
   BRAINVALE="$<TARGET_FILE:brainvale>")
 add_dependencies(desktop_tests brainvale)
-gtest_discover_tests(desktop_tests DISCOVERY_TIMEOUT 120)
+brainvale_timeout(timeout 90)
+gtest_discover_tests(desktop_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${timeout}
+  ENVIRONMENT XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME})

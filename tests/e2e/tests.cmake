@@ -9,7 +9,9 @@ add_executable(automation_tests
   ${CMAKE_CURRENT_LIST_DIR}/game_driver_test.cpp)
 target_link_libraries(automation_tests PRIVATE brainvale_automation brainvale_harness
   GTest::gtest GTest::gtest_main)
-gtest_discover_tests(automation_tests DISCOVERY_TIMEOUT 120)
+brainvale_timeout(timeout 60)
+gtest_discover_tests(automation_tests DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${timeout}
+  ENVIRONMENT XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME})
 
 set(E2E_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(E2E_OUT ${CMAKE_BINARY_DIR}/e2e)
@@ -55,8 +57,9 @@ function(brainvale_e2e name)
       -DREPEAT=${E_REPEAT}
       ${message}
       -P ${E2E_DIR}/run_script.cmake)
-  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT 120
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  brainvale_timeout(timeout 60)
+  set_tests_properties(e2e_${name} PROPERTIES TIMEOUT ${timeout}
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME}")
 endfunction()
 
 # Levels 1 to 11 from an empty data directory, then a second start of the
@@ -109,5 +112,6 @@ add_test(NAME e2e_bad_options
     done
     \"$0\" --script \"$2\" </dev/null 2>/dev/null; [ $? -eq 2 ]"
     $<TARGET_FILE:brainvale> ${E2E_OUT}/data/options ${E2E_DIR}/fit.txt)
-set_tests_properties(e2e_script_from_stdin e2e_bad_options PROPERTIES
-  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+brainvale_timeout(timeout 30)
+set_tests_properties(e2e_script_from_stdin e2e_bad_options PROPERTIES TIMEOUT ${timeout}
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME}")

@@ -13,3 +13,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/automation/AutomationScript.cpp)
   target_link_libraries(fuzz_script_corpus PRIVATE eng)  # its number reading
   add_test(NAME fuzz.script.corpus COMMAND fuzz_script_corpus ${FUZZ_DIR}/corpus/script)
 endif()
+brainvale_timeout(timeout 60)
+set_tests_properties(fuzz.settings.corpus PROPERTIES TIMEOUT ${timeout})
+if(TEST fuzz.script.corpus)
+  set_tests_properties(fuzz.script.corpus PROPERTIES TIMEOUT ${timeout})
+endif()

@@ -28,6 +28,7 @@ foreach(run ${GOLDEN_RUNS})
       -DGOLDEN_DIR=${GOLDEN_SRC}/${screen}
       -DWORK_DIR=${CMAKE_BINARY_DIR}/golden/${name}
       -P ${GOLDEN_SRC}/run_golden.cmake)
-  set_tests_properties(golden_${name} PROPERTIES TIMEOUT 300
-    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  brainvale_timeout(timeout 120)
+  set_tests_properties(golden_${name} PROPERTIES TIMEOUT ${timeout}
+    ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME}")
 endforeach()

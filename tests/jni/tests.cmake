@@ -14,5 +14,7 @@ if(BRAINVALE_ANDROID)
     BRAINVALE_ASSET_DIR="${BRAINVALE_ASSET_DIR}"
     BRAINVALE_JAVA_CLASSES="${BRAINVALE_JAVA_CLASSES}")
   add_dependencies(jni_tests brainvale_java_stub)
-  gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS jni)
+  brainvale_timeout(timeout 60)
+  gtest_discover_tests(jni_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS jni TIMEOUT ${timeout}
+    ENVIRONMENT XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME})
 endif()

@@ -8,16 +8,18 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/Children.h"
 
 namespace fs = std::filesystem;
 
@@ -55,15 +57,16 @@ struct Outcome {
 
 // Runs the program with `input` on standard input; standard output goes to
 // `stdoutPath` when given (else it is captured); `fileSizeLimit` bytes, when
-// not 0, is the most any file may grow to.
+// not 0, is the most any file may grow to. Its home and data home are
+// scratch folders unless `env` names others: no run touches the player's
+// own. A run that has not ended after a minute is killed (status -1).
 Outcome run(const std::vector<std::string>& args, const std::string& input = "",
             const std::string& stdoutPath = "", rlim_t fileSizeLimit = 0,
             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const std::string scratch = makeDir("run");
     write(scratch + "/in", input);
     const std::string outPath = stdoutPath.empty() ? scratch + "/out" : stdoutPath;
-    pid_t pid = ::fork();
-    if (pid == 0) {
+    children::Child program = children::Child::exec(BRAINVALE, args, [&] {
         int in = ::open((scratch + "/in").c_str(), O_RDONLY);
         int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = ::open((scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -78,17 +81,12 @@ Outcome run(const std::vector<std::string>& args, const std::string& input = "",
         }
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("HOME", (scratch + "/home").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (scratch + "/home/share").c_str(), 1);
         for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-        std::vector<char*> argv{const_cast<char*>(BRAINVALE)};
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        ::execv(BRAINVALE, argv.data());
-        ::_exit(127);
-    }
-    int st = 0;
-    ::waitpid(pid, &st, 0);
+    });
     Outcome r;
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
+    r.status = program.wait(children::patience(60)).value_or(-1);
     if (stdoutPath.empty()) r.out = read(outPath);
     r.err = read(scratch + "/err");
     fs::remove_all(scratch);
@@ -133,37 +131,29 @@ std::vector<std::string> refusedByBothModes(const std::string& data) {
 
 // A copy of settings_writer holding a folder until it is killed.
 struct Holder {
-    pid_t pid = -1;
     explicit Holder(const std::string& dir) {
         int fds[2];
         if (::pipe(fds) != 0) std::abort();
-        pid = ::fork();
-        if (pid == 0) {
+        writer.emplace(children::Child::exec(SETTINGS_WRITER, {dir + "/settings.dat"}, [&] {
             ::dup2(fds[1], 1);
             ::close(fds[0]);
             ::close(fds[1]);
-            std::string file = dir + "/settings.dat";
-            ::execl(SETTINGS_WRITER, SETTINGS_WRITER, file.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        }));
         ::close(fds[1]);
         // It has the folder once it says what it loaded; the pipe stays
         // open (a closed one would end it), and once full it holds the
         // writer still.
         out = fds[0];
-        char c = 0;
-        while (::read(out, &c, 1) == 1 && c != '\n') {
-        }
+        EXPECT_TRUE(children::readLine(out, children::patience(20))) << "the holder did not start";
     }
     void kill() {
-        if (pid <= 0) return;
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
+        if (!writer) return;
+        writer.reset();
         ::close(out);
-        pid = -1;
     }
-    int out = -1;
     ~Holder() { kill(); }
+    std::optional<children::Child> writer;
+    int out = -1;
 };
 
 TEST(ProgramHostile, AFolderInUseRefusesEveryModeAndAKilledHolderDoesNot) {

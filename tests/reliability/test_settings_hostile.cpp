@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "eng/Settings.h"
+#include "support/Children.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -267,43 +268,37 @@ TEST(SettingsFolderAccess, AFolderInPlaceOfTheBackupIsReportedOnce) {
 TEST(SettingsFolderAccess, OneWriterAtATimeAndAKilledOneLetsGo) {
     const std::string dir = makeDir();
     const std::string file = dir + kMain;
+    // A writer on the file; `out` reads what it says.
     auto start = [&](int& out) {
         int fds[2];
         if (::pipe(fds) != 0) std::abort();
-        pid_t pid = ::fork();
-        if (pid == 0) {
+        children::Child c = children::Child::exec(SETTINGS_WRITER, {file}, [&] {
             ::dup2(fds[1], 1);
             ::close(fds[0]);
             ::close(fds[1]);
-            ::execl(SETTINGS_WRITER, SETTINGS_WRITER, file.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
+        });
         ::close(fds[1]);
         out = fds[0];
-        return pid;
+        return c;
     };
-    auto firstLine = [](int fd) {
-        std::string line;
-        char c = 0;
-        while (::read(fd, &c, 1) == 1 && c != '\n') line += c;
-        return line;
-    };
+    const double patience = children::patience(20);
     int outA = -1, outB = -1;
-    pid_t a = start(outA);
-    EXPECT_EQ(firstLine(outA), "loaded none");
-    pid_t b = start(outB);
-    EXPECT_EQ(firstLine(outB), "locked");
-    int st = 0;
-    ::waitpid(b, &st, 0);
-    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 3);
+    children::Child a = start(outA);
+    EXPECT_EQ(children::readLine(outA, patience), "loaded none");
+    children::Child b = start(outB);
+    const auto said = children::readLine(outB, patience);
+    EXPECT_EQ(said, "locked");
+    if (said == "locked") {
+        EXPECT_EQ(b.wait(patience), 3) << "the second writer did not stop";
+    }
 
     std::string why;
     EXPECT_FALSE(eng::Settings::getInstance()->lock(file, why));
     EXPECT_NE(why.find("in use"), std::string::npos) << why;
-    EXPECT_NE(why.find(std::to_string(a)), std::string::npos) << why;
+    EXPECT_NE(why.find(std::to_string(a.pid())), std::string::npos) << why;
 
-    ::kill(a, SIGKILL);
-    ::waitpid(a, nullptr, 0);
+    a.kill();
+    b.kill();
     ::close(outA);
     ::close(outB);
     EXPECT_TRUE(eng::Settings::getInstance()->lock(file, why)) << why;

@@ -14,8 +14,10 @@ target_link_libraries(brainvale_monkey PRIVATE brainvale_reliability_support)
 # the monkey's long run counts; the plain build plays a shorter round of each.
 if(BRAINVALE_SANITIZE)
   set(MONKEY_EVENTS 50000)
+  set(monkey_timeout 900)
 else()
   set(MONKEY_EVENTS 5000)
+  set(monkey_timeout 120)
 endif()
 foreach(run "1;fresh;1080x1920" "2;fresh;1080x2400" "3;save;1080x1920" "4;save;1536x2048")
   list(GET run 0 seed)
@@ -27,7 +29,8 @@ foreach(run "1;fresh;1080x1920" "2;fresh;1080x2400" "3;save;1080x1920" "4;save;1
   endif()
   add_test(NAME monkey.seed${seed}.${start}
     COMMAND brainvale_monkey --events ${MONKEY_EVENTS} --seed ${seed} --screen ${screen} ${extra})
-  set_tests_properties(monkey.seed${seed}.${start} PROPERTIES TIMEOUT 900 LABELS reliability)
+  set_tests_properties(monkey.seed${seed}.${start} PROPERTIES TIMEOUT ${monkey_timeout}
+    LABELS reliability)
 endforeach()
 
 add_executable(settings_writer ${REL_DIR}/settings_writer.cpp)
@@ -48,13 +51,16 @@ if(TARGET brainvale)
   target_compile_definitions(reliability_tests PRIVATE BRAINVALE="$<TARGET_FILE:brainvale>")
   add_dependencies(reliability_tests brainvale)
 endif()
-gtest_discover_tests(reliability_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS reliability)
+brainvale_timeout(timeout 180)
+gtest_discover_tests(reliability_tests DISCOVERY_TIMEOUT 120 PROPERTIES LABELS reliability
+  TIMEOUT ${timeout} ENVIRONMENT XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME})
 # The bad asset test plays the sounds on the real mixer.
 target_include_directories(reliability_tests PRIVATE ${CMAKE_SOURCE_DIR}/engine/backends)
 target_link_libraries(reliability_tests PRIVATE eng_sdl)
 
 # The scripts the monkey writes replay in the real program's automation mode.
 if(TARGET brainvale AND EXISTS ${CMAKE_SOURCE_DIR}/automation/AutomationScript.cpp)
+  brainvale_timeout(timeout 60)
   foreach(seed 5 7)
     set(screen 1080x1920)
     if(seed EQUAL 7)
@@ -64,6 +70,7 @@ if(TARGET brainvale AND EXISTS ${CMAKE_SOURCE_DIR}/automation/AutomationScript.c
       -DMONKEY=$<TARGET_FILE:brainvale_monkey> -DBRAINVALE=$<TARGET_FILE:brainvale>
       -DWORK=${CMAKE_BINARY_DIR}/monkey-replay-${seed} -DSEED=${seed} -DSCREEN=${screen}
       -P ${REL_DIR}/replay_check.cmake)
-    set_tests_properties(monkey.replay.seed${seed} PROPERTIES TIMEOUT 600 LABELS reliability)
+    set_tests_properties(monkey.replay.seed${seed} PROPERTIES TIMEOUT ${timeout}
+      LABELS reliability)
   endforeach()
 endif()
