@@ -1,6 +1,10 @@
 // The desktop program: the real game in a window, with the desktop host
 // sandbox answering the host requests, or its headless automation mode.
+#include <fcntl.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -157,9 +161,21 @@ std::string parseArgs(int argc, char** argv, Args& a) {
     return {};
 }
 
+// A standard stream the program was started without is opened on
+// /dev/null before anything else is opened: otherwise the first file
+// opened (the data folder's lock) would take its number, and the output
+// meant for it would go into that file.
+void openMissingStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        if (::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY) != fd) std::_Exit(2);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    openMissingStandardStreams();
     Args args;
     std::string error = parseArgs(argc, argv, args);
     if (!error.empty()) {

@@ -462,6 +462,31 @@ TEST(ProgramHostile, ARecordingThatCannotBeWrittenIsRefused) {
     fs::remove_all(data);
 }
 
+// Started with a standard stream closed (">&-"): what would have gone to it
+// must not land in the first file the program opens, the data folder's
+// lock.
+TEST(ProgramHostile, AClosedStandardStreamNeverTakesADataFilesPlace) {
+    for (int closed : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "descriptor " << closed << " closed");
+        const std::string data = makeDir("closed");
+        write(data + "/script", "wait 1\ndump -\nbackground\n");
+        // A damaged save, for a line on standard error.
+        write(data + "/settings.dat", "brainvale-settings 1\ni vzq");
+        const std::vector<std::string> args{"--headless", "--data-dir", data, "--script",
+                                            data + "/script"};
+        children::Child program = children::Child::exec(BRAINVALE, args, [&] {
+            ::close(closed);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        });
+        EXPECT_EQ(program.wait(children::patience(60)), 0);
+        // The lock holds the holder's process number and nothing else.
+        const std::string lock = read(data + "/settings.dat.lock");
+        EXPECT_LE(lock.size(), 12u) << lock.substr(0, 200);
+        EXPECT_EQ(read(data + "/settings.dat").find("\"scene\""), std::string::npos);
+        fs::remove_all(data);
+    }
+}
+
 // A script that carries the saved game it began from (a recorded session)
 // starts from it, on a new folder or an empty one named, never over a save
 // that is there.
