@@ -311,6 +311,26 @@ int run(const Options& opts) {
         return 2;
     }
 
+    // Nothing the user names may be written in a game data folder: refused
+    // before anything starts.
+    if (!opts.outputDir.empty()) {
+        const std::vector<std::string> dataFolders = gameDataFolders(
+            opts.dataDir.empty() ? eng::userDataDir(AppDelegate::config().dataFolderName)
+                                 : opts.dataDir);
+        if (std::string why = dataFolderProblem("--output-dir \"" + opts.outputDir + "\"",
+                                                opts.outputDir, dataFolders);
+            !why.empty())
+            return refuse(why);
+        for (const Command& c : script.commands) {
+            if ((c.op != Op::Screenshot && c.op != Op::Dump) || c.path == "-") continue;
+            std::string why =
+                dataFolderProblem("\"" + c.path + "\"", opts.outputDir + "/" + c.path, dataFolders);
+            if (why.empty()) continue;
+            std::fprintf(stderr, "%s: line %d: %s\n", shownSource, c.line, why.c_str());
+            return 2;
+        }
+    }
+
     // The command line holds over the script's own start.
     for (const Command& c : script.commands) {
         if (c.op == Op::Now && opts.now.empty()) now = c.seconds;
@@ -344,7 +364,8 @@ int run(const Options& opts) {
         if (std::string save = writeSave(script, ho.dataDir); !save.empty()) return refuse(save);
     }
     OutputFolder out;
-    if (!opts.outputDir.empty() && !out.open(opts.outputDir, ho.dataDir, why)) return refuse(why);
+    if (!opts.outputDir.empty() && !out.open(opts.outputDir, gameDataFolders(ho.dataDir), why))
+        return refuse(why);
 
     Runner runner(ho, out);
     if (!runner.launch()) {

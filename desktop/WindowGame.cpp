@@ -5,6 +5,7 @@
 
 #include "Automation.h"
 #include "DesktopHost.h"
+#include "Outputs.h"
 #include "Sanitizers.h"
 #include "ScriptRecorder.h"
 #include "app/AppDelegate.h"
@@ -38,6 +39,14 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
     const eng::AppConfig config = AppDelegate::config();
     const std::string dataDir =
         args.dataDir.empty() ? eng::userDataDir(config.dataFolderName) : args.dataDir;
+    // The recording written over the save would lose both.
+    if (!args.record.empty()) {
+        if (std::string why =
+                automation::dataFolderProblem("--record \"" + args.record + "\"", args.record,
+                                              automation::gameDataFolders(dataDir));
+            !why.empty())
+            return refuse(why);
+    }
     if (std::string why = automation::claimDataFolder(dataDir); !why.empty()) return refuse(why);
     if (std::string why = automation::assetsProblem(args.assets); !why.empty()) return refuse(why);
     std::optional<ScriptRecorder> recorder;

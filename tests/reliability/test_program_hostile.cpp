@@ -228,64 +228,98 @@ TEST(ProgramHostile, ScriptsAreReadLineByLine) {
 }
 
 // Where a script may write: only inside the folder named by --output-dir,
-// never the data folder's own files, never through a link; a write that
-// fails fails the script with its line.
+// never in a game data folder (this run's, the player's, another copy's,
+// however it is reached), never through a link; a write that fails fails
+// the script with its line.
 TEST(ProgramHostile, ScriptOutputsStayWhereTheUserSaid) {
     struct Case {
         const char* name;
-        const char* line;  // the output command
-        bool outputDir;    // --output-dir given
+        std::string line;       // the output command
+        const char* outputDir;  // --output-dir, relative to the test's folder; null: none
         int status;
-        const char* named;  // in the one message, or null for none
+        const char* named;     // in the one message, or null for none
+        const char* folder;    // the data folder the message names, relative to the test's folder
+        bool ownSave = false;  // the script carries a save: it runs on a folder of its own
     };
     const Case cases[] = {
-        {"plain", "dump state.json", true, 0, nullptr},
-        {"in a folder", "screenshot pics/home.png", true, 0, nullptr},
-        {"over a hard link to the save", "dump saved.json", true, 0, nullptr},
-        {"standard output, no folder named", "dump -", false, 0, nullptr},
-        {"no folder named", "dump state.json", false, 2, "--output-dir"},
-        {"absolute", "dump /tmp/brainvale-state.json", true, 2, "relative"},
-        {"up and out", "screenshot ../up.png", true, 2, "relative"},
-        {"the save itself", "dump data/settings.dat", true, 1, "data folder"},
-        {"through a linked folder", "screenshot elsewhere/x.png", true, 1, "link"},
-        {"onto a link", "dump victim.json", true, 1, "link"},
+        {"plain", "dump state.json", "", 0, nullptr, nullptr},
+        {"in a folder", "screenshot pics/home.png", "", 0, nullptr, nullptr},
+        {"over a hard link to the save", "dump saved.json", "", 0, nullptr, nullptr},
+        {"a name of 241 characters", "dump " + std::string(236, 'n') + ".json", "", 0, nullptr,
+         nullptr},
+        {"a name of 255 characters", "dump " + std::string(250, 'n') + ".json", "", 0, nullptr,
+         nullptr},
+        {"standard output, no folder named", "dump -", nullptr, 0, nullptr, nullptr},
+        {"no folder named", "dump state.json", nullptr, 2, "--output-dir", nullptr},
+        {"absolute", "dump /tmp/brainvale-state.json", "", 2, "relative", nullptr},
+        {"up and out", "screenshot ../up.png", "", 2, "relative", nullptr},
+        {"the save itself", "dump data/settings.dat", "", 2, "line 2", "data"},
+        {"a folder in the data folder", "dump data/sub/x.json", "", 2, "line 2", "data"},
+        {"the data folder named", "dump settings.dat", "data", 2, "--output-dir", "data"},
+        {"a link to the data folder", "dump settings.dat", "to-data", 2, "--output-dir", "data"},
+        {"inside the data folder", "dump x.json", "data/sub", 2, "--output-dir", "data"},
+        {"another copy's folder", "dump settings.dat", "other", 2, "--output-dir", "other"},
+        {"the player's folder, the script on its own", "dump settings.dat", "xdg/brainvale", 2,
+         "--output-dir", "xdg/brainvale", true},
+        {"through a linked folder", "screenshot elsewhere/x.png", "", 1, "link", nullptr},
+        {"onto a link", "dump victim.json", "", 1, "link", nullptr},
     };
     for (const Case& c : cases) {
         const std::string out = makeDir("out");
         const std::string data = out + "/data";
         const std::string away = makeDir("away");
-        fs::create_directory(data);
+        const std::vector<std::pair<std::string, std::string>> env{{"XDG_DATA_HOME", out + "/xdg"}};
+        // Saves to protect: this run's (reachable from the output folder
+        // three ways), another copy's and the player's own.
+        std::vector<std::pair<std::string, std::string>> saves;
+        for (const std::string& d : {data, out + "/other", out + "/xdg/brainvale"}) {
+            fs::create_directories(d);
+            ASSERT_EQ(run({"--headless", "--data-dir", d, "--script", "-"},
+                          {"wait 1\nbackground\n"}, "", 0, env)
+                          .status,
+                      0);
+            saves.emplace_back(d + "/settings.dat", read(d + "/settings.dat"));
+            ASSERT_FALSE(saves.back().second.empty());
+        }
         fs::create_directory(out + "/pics");
-        // A save to protect, reachable from the output folder three ways.
-        ASSERT_EQ(run({"--headless", "--data-dir", data, "--script", "-"}, {"wait 1\nbackground\n"})
-                      .status,
-                  0);
-        const std::string save = read(data + "/settings.dat");
-        ASSERT_FALSE(save.empty());
+        fs::create_directory(data + "/sub");
         fs::create_hard_link(data + "/settings.dat", out + "/saved.json");
+        fs::create_directory_symlink(data, out + "/to-data");
         fs::create_directory_symlink(away, out + "/elsewhere");
         write(away + "/victim", "keep me");
         fs::create_symlink(away + "/victim", out + "/victim.json");
 
-        std::vector<std::string> args{"--headless", "--data-dir", data, "--script", "-"};
-        if (c.outputDir) args.insert(args.end(), {"--output-dir", out});
-        Outcome r = run(args, std::string("wait 1\n") + c.line + "\n");
+        std::vector<std::string> args{"--headless", "--script", "-"};
+        if (!c.ownSave) args.insert(args.end(), {"--data-dir", data});
+        if (c.outputDir) args.insert(args.end(), {"--output-dir", out + "/" + c.outputDir});
+        const std::string script = c.ownSave ? "setting vzw int 7\n" : "";
+        Outcome r = run(args, script + "wait 1\n" + c.line + "\n", "", 0, env);
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.err;
         auto m = messages(r);
         if (c.named) {
-            ASSERT_EQ(m.size(), 1u) << c.name << "\n" << r.err;
+            EXPECT_EQ(m.size(), 1u) << c.name << "\n" << r.err;
+            if (m.empty()) m.push_back("");
             EXPECT_NE(m[0].find(c.named), std::string::npos) << c.name << ": " << m[0];
             if (c.status == 1) {
                 EXPECT_NE(m[0].find("line 2"), std::string::npos) << m[0];
             }
+            if (c.folder) {
+                EXPECT_NE(m[0].find("data folder \"" + out + "/" + c.folder + "\""),
+                          std::string::npos)
+                    << c.name << ": " << m[0];
+            }
         } else {
             EXPECT_TRUE(m.empty()) << c.name << "\n" << r.err;
         }
-        EXPECT_EQ(read(data + "/settings.dat"), save) << c.name;
+        for (const auto& [file, bytes] : saves)
+            EXPECT_EQ(read(file), bytes) << c.name << ": " << file;
         EXPECT_EQ(read(away + "/victim"), "keep me") << c.name;
         EXPECT_FALSE(fs::exists(away + "/x.png")) << c.name;
         EXPECT_FALSE(fs::exists("/tmp/brainvale-state.json")) << c.name;
         EXPECT_FALSE(fs::exists(out + "/../up.png")) << c.name;
+        if (c.status == 0 && c.outputDir && c.line.rfind("dump ", 0) == 0) {
+            EXPECT_TRUE(fs::is_regular_file(out + "/" + c.line.substr(5))) << c.name;
+        }
         fs::remove_all(out);
         fs::remove_all(away);
     }
@@ -301,14 +335,16 @@ TEST(ProgramHostile, AFailedOutputFailsTheScriptAtItsLine) {
     EXPECT_NE(m[0].find("line 2"), std::string::npos) << m[0];
 
     // A disk that fills up: no file may grow past a few kilobytes.
-    Outcome shot = run({"--headless", "--data-dir", data, "--output-dir", data, "--script", "-"},
+    const std::string out = makeDir("full-out");
+    Outcome shot = run({"--headless", "--data-dir", data, "--output-dir", out, "--script", "-"},
                        "wait 1\nscreenshot home.png\nwait 1\n", "", 4096);
     EXPECT_EQ(shot.status, 1) << shot.err;
     m = messages(shot);
     ASSERT_EQ(m.size(), 1u) << shot.err;
     EXPECT_NE(m[0].find("line 2"), std::string::npos) << m[0];
-    EXPECT_FALSE(fs::exists(data + "/home.png")) << "a truncated picture was left";
+    EXPECT_TRUE(fs::is_empty(out)) << "a truncated picture was left";
     fs::remove_all(data);
+    fs::remove_all(out);
 }
 
 // A font that is missing, cut short or damaged inside: the program says so
@@ -448,18 +484,49 @@ TEST(ProgramHostile, ADataFolderThatCannotBeWrittenIsRefusedAtTheStart) {
     }
 }
 
-// The recording is a file the player names: one that cannot be made stops
-// the start in one line.
-TEST(ProgramHostile, ARecordingThatCannotBeWrittenIsRefused) {
-    const std::string data = makeDir("record");
-    for (const std::string& file : {data + "/no-such-folder/session.txt", data}) {
-        Outcome r = run({"--data-dir", data, "--record", file});
-        EXPECT_EQ(r.status, 2) << file << "\n" << r.err;
-        auto m = messages(r);
-        ASSERT_EQ(m.size(), 1u) << r.err;
-        EXPECT_NE(m[0].find("\"" + file + "\""), std::string::npos) << m[0];
+// The recording is a file the player names: one that cannot be made, or
+// that would be written in a game data folder (over the save, however the
+// folder is reached), stops the start in one line that names the folder.
+TEST(ProgramHostile, ARecordingThatCannotOrMustNotBeWrittenIsRefused) {
+    const std::string root = makeDir("record");
+    const std::string data = root + "/data", other = root + "/other";
+    const std::string player = root + "/xdg/brainvale";
+    const std::vector<std::pair<std::string, std::string>> env{{"XDG_DATA_HOME", root + "/xdg"}};
+    std::vector<std::pair<std::string, std::string>> saves;
+    for (const std::string& d : {data, other, player}) {
+        fs::create_directories(d);
+        ASSERT_EQ(run({"--headless", "--data-dir", d, "--script", "-"}, "wait 1\nbackground\n", "",
+                      0, env)
+                      .status,
+                  0);
+        saves.emplace_back(d + "/settings.dat", read(d + "/settings.dat"));
     }
-    fs::remove_all(data);
+    fs::create_directory_symlink(data, root + "/to-data");
+    struct Case {
+        std::string file;
+        std::string named;  // in the one message
+    };
+    const Case cases[] = {
+        {data + "/no-such-folder/session.txt", "\"" + data + "/no-such-folder/session.txt\""},
+        {root, "\"" + root + "\""},
+        {data + "/settings.dat", "data folder \"" + data + "\""},
+        {data, "data folder \"" + data + "\""},
+        {root + "/to-data/settings.dat", "data folder \"" + data + "\""},
+        {other + "/session.txt", "data folder \"" + other + "\""},
+        {player + "/session.txt", "data folder \"" + player + "\""},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run({"--data-dir", data, "--record", c.file}, "", "", 0, env);
+        EXPECT_EQ(r.status, 2) << c.file << "\n" << r.err;
+        auto m = messages(r);
+        EXPECT_EQ(m.size(), 1u) << r.err;
+        if (m.empty()) m.push_back("");
+        EXPECT_NE(m[0].find(c.named), std::string::npos) << m[0];
+        for (const auto& [file, bytes] : saves) EXPECT_EQ(read(file), bytes) << c.file;
+        EXPECT_FALSE(fs::exists(other + "/session.txt"));
+        EXPECT_FALSE(fs::exists(player + "/session.txt"));
+    }
+    fs::remove_all(root);
 }
 
 // Started with a standard stream closed (">&-"): what would have gone to it
