@@ -58,6 +58,11 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
     eng::ScreenNotes notes;
     DesktopHost host;
     host.setNotes(&notes);
+    // What the player must know of the saved game (progress that cannot be
+    // saved, a damaged save set aside) is said on the screen too.
+    eng::Settings::getInstance()->setNoticeSink([&notes](const std::string& text) {
+        notes.post(text, eng::Director::getInstance()->now());
+    });
     if (recorder) host.onAnswer = [&recorder](bool purchase) { recorder->answered(purchase); };
     TradeHelper::setBridge(&host);
     AppDelegate app;
@@ -72,14 +77,16 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
     opts.recorder = recorder ? &*recorder : nullptr;
     opts.allowOffscreenVideo = hooks.allowOffscreenVideo;
     opts.onNoDisplay = noDisplay;
-    opts.perFrame = [&host, &hooks] {
+    opts.perFrame = [&host, &hooks, &notes] {
         sanitizers::keepDriversLoaded();  // the GL driver is loaded by the first frame
         host.deliverDue();
         if (hooks.perFrame) hooks.perFrame();
+        if (hooks.perFrameNotes) hooks.perFrameNotes(notes);
     };
     opts.onResize = [](eng::Size) { AppDelegate::refit(); };
     if (hooks.atQuit) opts.onQuit = [&] { hooks.atQuit(host, recorder ? &*recorder : nullptr); };
     int status = eng::runDesktop(app, opts);
+    eng::Settings::getInstance()->setNoticeSink({});
     if (recorder) recorder->finish();
     TradeHelper::setBridge(nullptr);
     return status;

@@ -7,6 +7,9 @@
 
 class DesktopHost;
 class ScriptRecorder;
+namespace eng {
+class ScreenNotes;
+}
 
 struct WindowGameOptions {
     std::string assets;   // asset root
@@ -20,6 +23,8 @@ struct WindowHooks {
     bool allowOffscreenVideo = false;
     // Once a frame, after the host's answers.
     std::function<void()> perFrame;
+    // Once a frame too, with the notes on the screen.
+    std::function<void(const eng::ScreenNotes& notes)> perFrameNotes;
     // When the loop has ended, the running scene still there.
     std::function<void(const DesktopHost& host, const ScriptRecorder* recorder)> atQuit;
 };

@@ -149,12 +149,12 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
-void syncDir(const std::string& filePath) {
+bool syncDir(const std::string& filePath) {
     int fd = ::open(folderOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (fd < 0) return false;
+    bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
 }
 
 // Writes a new file, never through a link or over an existing file.
@@ -305,6 +305,12 @@ void Settings::release() {
 }
 
 bool Settings::lock(const std::string& filePath, std::string& why) {
+    bool busy = false;
+    return lock(filePath, why, busy);
+}
+
+bool Settings::lock(const std::string& filePath, std::string& why, bool& busy) {
+    busy = false;
     const std::string dir = folderOf(filePath);
     const std::string lockPath = filePath + ".lock";
     if (lockFd_ >= 0 && lockPath == lockPath_) {
@@ -338,6 +344,7 @@ bool Settings::lock(const std::string& filePath, std::string& why) {
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
+            busy = true;
             std::string pid = holderOf(fd);
             why = "the data folder \"" + dir + "\" is in use by another copy of the game" +
                   (pid.empty() ? std::string() : " (process " + pid + ")");
@@ -389,6 +396,50 @@ void Settings::warnOnce(bool& warned, const std::string& line) {
     log("%s", line.c_str());
 }
 
+void Settings::notice(const std::string& text) const {
+    if (noticeSink_) noticeSink_(text);
+}
+
+void Settings::saveFailed(const std::string& reason, const std::string& detail) {
+    if (saveFailing_) return;
+    saveFailing_ = true;
+    log("settings: Progress cannot be saved: %s (%s)", reason.c_str(), detail.c_str());
+    notice("Progress cannot be saved: " + reason);
+}
+
+bool Settings::stillHolding() {
+    struct stat held {};
+    struct stat now {};
+    if (lockFd_ >= 0 && ::fstat(lockFd_, &held) == 0 && ::stat(lockPath_.c_str(), &now) == 0 &&
+        held.st_dev == now.st_dev && held.st_ino == now.st_ino)
+        return true;
+    // The lock file was removed or replaced, so a second copy may have come
+    // in. Unless it saved (or holds the folder now), the lock is ours again.
+    const FileRead disk = readFile(path_);
+    const bool unchanged =
+        disk.status == FileRead::Status::Missing
+            ? !diskBytes_
+            : disk.status == FileRead::Status::Read && diskBytes_ && disk.data == *diskBytes_;
+    const std::string lockFile = lockPath_;
+    std::string why;
+    bool busy = false;
+    if (unchanged && lock(path_, why, busy)) {
+        log("settings: the lock file \"%s\" was removed or replaced; this copy holds a new one",
+            lockFile.c_str());
+        return true;
+    }
+    saving_ = false;
+    const std::string reason = !unchanged ? "another copy of the game has saved in its folder"
+                               : busy     ? "another copy of the game uses its folder"
+                                          : why;
+    log("settings: Progress cannot be saved: %s (\"%s\" is no longer this copy's lock); nothing "
+        "more is saved this session%s",
+        reason.c_str(), lockFile.c_str(),
+        unchanged && !busy ? "" : ", so as not to overwrite the other copy's progress");
+    notice("Progress cannot be saved: " + reason);
+    return false;
+}
+
 void Settings::close() {
     path_.clear();
     values_.clear();
@@ -404,7 +455,8 @@ bool Settings::open(const std::string& filePath, const std::string& header) {
     diskGood_ = false;
     saving_ = false;
     keepBackup_ = true;
-    writeWarned_ = backupWarned_ = false;
+    saveFailing_ = backupWarned_ = false;
+    diskBytes_.reset();
     std::string why;
     if (!lock(filePath, why)) {
         log("settings: %s; nothing is loaded or saved", why.c_str());
@@ -414,6 +466,7 @@ bool Settings::open(const std::string& filePath, const std::string& header) {
 
     const char* file = filePath.c_str();
     FileRead main = readFile(filePath);
+    if (main.status == FileRead::Status::Read) diskBytes_ = main.data;
     std::optional<std::map<std::string, Value>> loaded;
     if (main.status == FileRead::Status::Read) loaded = parse(main.data, header_);
     if (loaded) {
@@ -434,6 +487,7 @@ bool Settings::open(const std::string& filePath, const std::string& header) {
             "this session",
             file, main.why.c_str(),
             restored ? "the backup copy is used" : "the game starts from defaults");
+        notice("Progress cannot be saved: the saved game cannot be read (" + main.why + ")");
         return true;
     }
     if (restored) {
@@ -454,11 +508,14 @@ bool Settings::open(const std::string& filePath, const std::string& header) {
             log("settings: \"%s\" %s and no copy of it could be kept; starting from defaults, "
                 "nothing is saved this session",
                 file, which);
+            notice("Progress cannot be saved: the damaged saved game could not be set aside");
             return true;
         }
         log("settings: \"%s\" %s and there is no good backup; starting from defaults, the "
             "damaged copy is kept as \"%s\"",
             file, which, kept.c_str());
+        notice("The saved game was damaged: a new game starts, and the damaged one is kept as " +
+               std::filesystem::path(kept).filename().string());
     } else if (backup.status == FileRead::Status::Unreadable) {
         log("settings: \"%s\" is missing and its backup cannot be read (%s); starting from "
             "defaults, the backup is kept as it is",
@@ -552,22 +609,23 @@ void Settings::clear() {
 void Settings::flush() {
     ++flushes_;
     if (path_.empty() || !saving_) return;
+    if (!stillHolding()) return;
     const std::string data = serialize(values_, header_);
     const std::string bak = path_ + ".bak";
+    const std::string writing = "writing \"" + path_ + "\"";
     // A name of its own, created new: two writers never share one, and a
     // link planted in the folder is never followed.
     std::string tmp = path_ + ".tmp-XXXXXX";
     int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        warnOnce(writeWarned_, "settings: cannot write in the folder of \"" + path_ +
-                                   "\": " + std::strerror(errno));
+        saveFailed(std::strerror(errno), writing);
         return;
     }
     int err = 0;
     if (!writeAll(fd, data) || ::fsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && !err) err = errno;
     if (err) {
-        warnOnce(writeWarned_, "settings: writing \"" + tmp + "\" failed: " + std::strerror(err));
+        saveFailed(std::strerror(err), writing);
         ::unlink(tmp.c_str());
         return;
     }
@@ -582,14 +640,19 @@ void Settings::flush() {
         }
     }
     if (::rename(tmp.c_str(), path_.c_str()) != 0) {
-        warnOnce(writeWarned_,
-                 "settings: cannot replace \"" + path_ + "\": " + std::strerror(errno));
+        saveFailed(std::strerror(errno), "replacing \"" + path_ + "\"");
         ::unlink(tmp.c_str());
         return;
     }
-    syncDir(path_);
+    // Only a synced folder keeps the rename through a power cut.
+    if (syncDir(path_)) ++folderSyncs_;
     diskGood_ = true;
-    writeWarned_ = false;
+    diskBytes_ = data;
+    if (saveFailing_) {
+        saveFailing_ = false;
+        log("settings: Progress is saved again (\"%s\")", path_.c_str());
+        notice("Progress is saved again");
+    }
 }
 
 }  // namespace eng

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 
 #include "sdl/WindowPlacement.h"
@@ -115,13 +117,63 @@ TEST(WindowPlacement, TheFileIsWrittenWholeAndALinkOrFolderIsNotRead) {
     const std::string file = dir + "/window.txt";
     EXPECT_EQ(window::load(file), std::nullopt);
     const Placement p{{40, 50, 600, 900}, false};
-    ASSERT_TRUE(window::save(file, p));
+    ASSERT_EQ(window::save(file, p), "");
     EXPECT_EQ(window::load(file), p);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
 
     std::filesystem::create_symlink(file, dir + "/link.txt");
     EXPECT_EQ(window::load(dir + "/link.txt"), std::nullopt);
     EXPECT_EQ(window::load(dir), std::nullopt);
-    EXPECT_FALSE(window::save(dir + "/no-such-folder/window.txt", p));
+    EXPECT_NE(window::save(dir + "/no-such-folder/window.txt", p), "");
     std::filesystem::remove_all(dir);
+}
+
+// What a data folder may hold where the file is written: the place is still
+// remembered, nothing is written through a link, and a file that cannot be
+// replaced is said (the program logs it once, at the end).
+TEST(WindowPlacement, TheFileIsWrittenWhateverLiesAtItsTemporaryName) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> setup;
+        bool kept;  // the place is remembered
+    };
+    const Case cases[] = {
+        {"a folder at the old temporary name",
+         [](const std::string& f) { fs::create_directories(f + ".tmp/inside"); }, true},
+        {"a link at the old temporary name",
+         [](const std::string& f) { fs::create_symlink(f + ".precious", f + ".tmp"); }, true},
+        {"temporaries of a killed run",
+         [](const std::string& f) {
+             std::ofstream(f + ".tmp-AbC123") << "x 1\n";
+             fs::create_symlink(f + ".precious", f + ".tmp-link");
+         },
+         true},
+        {"a folder at the file's name",
+         [](const std::string& f) { fs::create_directories(f + "/inside"); }, false},
+    };
+    for (const Case& c : cases) {
+        std::string dir =
+            (std::filesystem::temp_directory_path() / "brainvale-window-XXXXXX").string();
+        ASSERT_TRUE(mkdtemp(dir.data()));
+        const std::string file = dir + "/window.txt";
+        std::ofstream(file + ".precious") << "keep me";
+        c.setup(file);
+        const Placement p{{40, 50, 600, 900}, true};
+        const std::string why = window::save(file, p);
+        if (c.kept) {
+            EXPECT_EQ(why, "") << c.what;
+            EXPECT_EQ(window::load(file), p) << c.what;
+        } else {
+            EXPECT_NE(why.find("\"" + file + "\""), std::string::npos) << c.what << ": " << why;
+        }
+        std::ifstream precious(file + ".precious");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(precious), {}), "keep me") << c.what;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name.rfind("window.txt.tmp-", 0) != 0 || e.is_directory())
+                << c.what << ": " << name;
+        }
+        fs::remove_all(dir);
+    }
 }

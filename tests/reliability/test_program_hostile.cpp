@@ -66,25 +66,33 @@ Outcome run(const std::vector<std::string>& args, const std::string& input = "",
     const std::string scratch = makeDir("run");
     write(scratch + "/in", input);
     const std::string outPath = stdoutPath.empty() ? scratch + "/out" : stdoutPath;
-    children::Child program = children::Child::exec(BRAINVALE, args, [&] {
-        int in = ::open((scratch + "/in").c_str(), O_RDONLY);
-        int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = ::open((scratch + "/err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0) ::_exit(126);
-        ::dup2(in, 0);
-        ::dup2(out, 1);
-        ::dup2(err, 2);
-        if (fileSizeLimit) {
-            ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
-            rlimit r{fileSizeLimit, fileSizeLimit};
-            ::setrlimit(RLIMIT_FSIZE, &r);
-        }
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("HOME", (scratch + "/home").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (scratch + "/home/share").c_str(), 1);
-        for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
-    });
+    std::vector<std::pair<std::string, std::string>> fullEnv{
+        {"SDL_VIDEODRIVER", "dummy"},
+        {"SDL_AUDIODRIVER", "dummy"},
+        {"HOME", scratch + "/home"},
+        {"XDG_DATA_HOME", scratch + "/home/share"}};
+    for (const auto& [name, value] : env) {
+        std::erase_if(fullEnv, [&](const auto& e) { return e.first == name; });
+        fullEnv.emplace_back(name, value);
+    }
+    const std::string inPath = scratch + "/in", errPath = scratch + "/err";
+    children::Child program = children::Child::exec(
+        BRAINVALE, args,
+        [&] {
+            int in = ::open(inPath.c_str(), O_RDONLY);
+            int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            if (in < 0 || out < 0 || err < 0) ::_exit(126);
+            ::dup2(in, 0);
+            ::dup2(out, 1);
+            ::dup2(err, 2);
+            if (fileSizeLimit) {
+                ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+                rlimit r{fileSizeLimit, fileSizeLimit};
+                ::setrlimit(RLIMIT_FSIZE, &r);
+            }
+        },
+        fullEnv);
     Outcome r;
     r.status = program.wait(children::patience(60)).value_or(-1);
     if (stdoutPath.empty()) r.out = read(outPath);
@@ -541,10 +549,8 @@ TEST(ProgramHostile, AClosedStandardStreamNeverTakesADataFilesPlace) {
         write(data + "/settings.dat", "brainvale-settings 1\ni vzq");
         const std::vector<std::string> args{"--headless", "--data-dir", data, "--script",
                                             data + "/script"};
-        children::Child program = children::Child::exec(BRAINVALE, args, [&] {
-            ::close(closed);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        });
+        children::Child program = children::Child::exec(BRAINVALE, args, [&] { ::close(closed); },
+                                                        {{"SDL_AUDIODRIVER", "dummy"}});
         EXPECT_EQ(program.wait(children::patience(60)), 0);
         // The lock holds the holder's process number and nothing else.
         const std::string lock = read(data + "/settings.dat.lock");

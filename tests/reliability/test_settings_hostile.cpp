@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -74,7 +76,13 @@ struct Case {
     int levelLoaded;     // "vzq" after loading, 0 for none
     const char* logged;  // a part of the one line that says what happened
     bool saves;          // flushes reach settings.dat
+    const char* told;    // the one notice for the player, or null for none
 };
+
+const char* const kUnreadable = "Progress cannot be saved: the saved game cannot be read (";
+const char* const kSetAside =
+    "The saved game was damaged: a new game starts, and the damaged one is kept as "
+    "settings.dat.damaged";
 
 const std::string kMain = "/settings.dat";
 const std::string kBak = "/settings.dat.bak";
@@ -93,53 +101,53 @@ const Case kCases[] = {
          write(d + kBak, saveOf(7));
          return std::vector<std::string>{d + kMain, d + kBak};
      },
-     7, "cannot read", false},
+     7, "cannot read", false, kUnreadable},
     {"a fifo named settings.dat",
      [](const std::string& d) {
          if (::mkfifo((d + kMain).c_str(), 0600) != 0) std::abort();
          return std::vector<std::string>{d + kMain};
      },
-     0, "not a regular file", false},
+     0, "not a regular file", false, kUnreadable},
     {"a link to /dev/zero",
      [](const std::string& d) {
          fs::create_symlink("/dev/zero", d + kMain);
          return std::vector<std::string>{d + kMain};
      },
-     0, "not a regular file", false},
+     0, "not a regular file", false, kUnreadable},
     {"a link to itself",
      [](const std::string& d) {
          fs::create_symlink(d + kMain, d + kMain);
          write(d + kBak, saveOf(7));
          return std::vector<std::string>{d + kMain, d + kBak};
      },
-     7, "cannot read", false},
+     7, "cannot read", false, kUnreadable},
     {"a file of 64 megabytes",
      [](const std::string& d) {
          write(d + kMain, "");
          fs::resize_file(d + kMain, 64ull << 20);  // sparse
          return std::vector<std::string>{d + kMain};
      },
-     0, "larger than", false},
+     0, "larger than", false, kUnreadable},
     {"damaged, no backup",
      [](const std::string& d) {
          damagedMain(d);
          return std::vector<std::string>{};
      },
-     0, "settings.dat.damaged", true},
+     0, "settings.dat.damaged", true, kSetAside},
     {"damaged, the backup damaged too",
      [](const std::string& d) {
          damagedMain(d);
          write(d + kBak, kHeader + "\ni vzq 3\n");
          return std::vector<std::string>{};
      },
-     0, "settings.dat.damaged", true},
+     0, "settings.dat.damaged", true, kSetAside},
     {"damaged, a good backup",
      [](const std::string& d) {
          damagedMain(d);
          write(d + kBak, saveOf(7));
          return std::vector<std::string>{};
      },
-     7, "using the backup copy", true},
+     7, "using the backup copy", true, nullptr},
     {"a link at the old temporary name",
      [](const std::string& d) {
          write(d + kMain, saveOf(12));
@@ -147,9 +155,9 @@ const Case kCases[] = {
          fs::create_symlink(d + "/precious", d + kMain + ".tmp");
          return std::vector<std::string>{d + "/precious"};
      },
-     12, nullptr, true},
+     12, nullptr, true, nullptr},
     {"nothing there", [](const std::string&) { return std::vector<std::string>{}; }, 0, nullptr,
-     true},
+     true, nullptr},
 };
 
 void PrintTo(const Case& c, std::ostream* os) {
@@ -168,6 +176,8 @@ TEST_P(SettingsFolder, LoadsWithoutHarmAndKeepsWhatItCannotUse) {
 
     LogCapture log;
     eng::Settings& s = *eng::Settings::getInstance();
+    std::vector<std::string> told;
+    s.setNoticeSink([&told](const std::string& t) { told.push_back(t); });
     s.clear();
     s.open(dir + kMain, kHeader);
     EXPECT_EQ(s.getIntegerForKey("vzq", 0), c.levelLoaded) << log.all();
@@ -178,11 +188,23 @@ TEST_P(SettingsFolder, LoadsWithoutHarmAndKeepsWhatItCannotUse) {
     }
     const std::size_t linesAtOpen = log.lines.size();
 
+    const std::uint64_t syncs = s.folderSyncCount();
     for (int level : {20, 21}) {
         s.setIntegerForKey("vzq", level);
         s.flush();
     }
+    // Each file written is made lasting by a sync of its folder.
+    EXPECT_EQ(s.folderSyncCount() - syncs, c.saves ? 2u : 0u);
     EXPECT_EQ(log.lines.size(), linesAtOpen) << "said more than once:\n" << log.all();
+    // The player is told what the log says, once.
+    if (c.told) {
+        EXPECT_EQ(told.size(), 1u);
+        if (told.empty()) told.push_back("");
+        EXPECT_EQ(told[0].rfind(c.told, 0), 0u) << told[0];
+    } else {
+        EXPECT_TRUE(told.empty()) << told[0];
+    }
+    s.setNoticeSink({});
     for (std::size_t i = 0; i < kept.size(); ++i)
         EXPECT_EQ(describe(kept[i]), before[i]) << kept[i];
     if (c.saves) {
@@ -261,6 +283,135 @@ TEST(SettingsFolderAccess, AFolderInPlaceOfTheBackupIsReportedOnce) {
     s.clear();
     s.close();
     fs::remove_all(dir);
+}
+
+// Saves that fail (a disk that fills up: no file may grow past a few
+// bytes) and then work again: the player is told each once, not at every
+// flush, and in words about the progress, not a temporary file's name.
+TEST(SettingsFolderAccess, AFailedSaveAndItsMendAreEachSaidOnce) {
+    const std::string dir = makeDir();
+    children::Child run([&] {
+        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+        LogCapture log;
+        std::vector<std::string> told;
+        eng::Settings& s = *eng::Settings::getInstance();
+        s.setNoticeSink([&told](const std::string& t) { told.push_back(t); });
+        s.open(dir + kMain, kHeader);
+        rlimit full{16, RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_FSIZE, &full) != 0) std::_Exit(3);
+        for (int level = 2; level < 5; ++level) {
+            s.setIntegerForKey("vzq", level);
+            s.flush();
+        }
+        rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        for (int level = 5; level < 7; ++level) {
+            s.setIntegerForKey("vzq", level);
+            s.flush();
+        }
+        const std::vector<std::string> want{"Progress cannot be saved: File too large",
+                                            "Progress is saved again"};
+        const bool logged = log.count("Progress cannot be saved: File too large") == 1 &&
+                            log.count("Progress is saved again") == 1 && log.count(".tmp") == 0;
+        std::_Exit(told == want && logged && read(dir + kMain) == saveOf(6) ? 0 : 4);
+    });
+    EXPECT_EQ(run.wait(children::patience(20)), 0);
+    fs::remove_all(dir);
+}
+
+// The lock file removed or replaced while the game runs (a careless
+// clean-up). Before each flush the store checks that it still holds the
+// lock: when nobody came in, it holds a new one and saves on; when another
+// copy saved meanwhile or holds the folder now, it saves nothing more, says
+// so once, and the other copy's save stays.
+TEST(SettingsFolderAccess, ALostLockNeverLetsTwoCopiesOverwriteEachOther) {
+    struct Case {
+        const char* name;
+        // What happens to the folder meanwhile; a descriptor to close at the
+        // end, or -1.
+        std::function<int(const std::string& lock)> meanwhile;
+        bool savesOn;
+    };
+    auto heldByAnother = [](const std::string& lock) {
+        int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) std::abort();
+        return fd;
+    };
+    const Case cases[] = {
+        {"removed", [](const std::string& lock) { return fs::remove(lock), -1; }, true},
+        {"replaced by a file of its own",
+         [](const std::string& lock) {
+             write(lock + ".new", "");
+             fs::rename(lock + ".new", lock);
+             return -1;
+         },
+         true},
+        {"removed, another copy saved and went",
+         [](const std::string& lock) {
+             fs::remove(lock);
+             int fds[2];
+             if (::pipe(fds) != 0) std::abort();
+             const std::string file = lock.substr(0, lock.size() - 5);
+             children::Child other = children::Child::exec(SETTINGS_WRITER, {file}, [&] {
+                 ::dup2(fds[1], 1);
+                 ::close(fds[0]);
+             });
+             ::close(fds[1]);
+             while (auto line = children::readLine(fds[0], children::patience(20)))
+                 if (*line == "flushed 1") break;
+             ::close(fds[0]);
+             return -1;  // killed as it goes
+         },
+         false},
+        {"removed, another copy holds a new one",
+         [&](const std::string& lock) {
+             fs::remove(lock);
+             return heldByAnother(lock);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = makeDir();
+        const std::string lock = dir + kMain + ".lock";
+        LogCapture log;
+        std::vector<std::string> told;
+        eng::Settings& s = *eng::Settings::getInstance();
+        s.setNoticeSink([&told](const std::string& t) { told.push_back(t); });
+        s.clear();
+        s.open(dir + kMain, kHeader);
+        s.setIntegerForKey("vzq", 11);
+        s.flush();
+        const int other = c.meanwhile(lock);
+        const std::string theirs = read(dir + kMain);
+        for (int level : {12, 13}) {
+            s.setIntegerForKey("vzq", level);
+            s.flush();
+        }
+        if (c.savesOn) {
+            EXPECT_EQ(read(dir + kMain), saveOf(13));
+            EXPECT_TRUE(told.empty()) << told[0];
+            EXPECT_TRUE(s.isSaving());
+            // The new lock is held: a second copy is turned away.
+            int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
+            EXPECT_GE(fd, 0);
+            EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+            ::close(fd);
+        } else {
+            EXPECT_EQ(read(dir + kMain), theirs);
+            EXPECT_EQ(told.size(), 1u);
+            if (told.empty()) told.push_back("");
+            EXPECT_EQ(told[0].rfind("Progress cannot be saved: another copy of the game", 0), 0u)
+                << told[0];
+            EXPECT_EQ(log.count("Progress cannot be saved"), 1) << log.all();
+            EXPECT_FALSE(s.isSaving());
+        }
+        if (other >= 0) ::close(other);
+        s.setNoticeSink({});
+        s.clear();
+        s.close();
+        fs::remove_all(dir);
+    }
 }
 
 // Two writers on one folder: the second is turned away at once, and the

@@ -14,7 +14,9 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // How much slower than a plain build this one runs its tests (the
@@ -82,16 +84,34 @@ public:
             ::_exit(0);
         }
     }
-    // Starts `program` with `args` after `setup` ran in the new process
-    // (its redirections and environment).
+    // Starts `program` with `args` and the test's environment with `env`
+    // added, after `setup` ran in the new process (its redirections). The
+    // lists are made before the fork: a process with threads may do little
+    // more than system calls between a fork and an exec.
     static Child exec(const std::string& program, const std::vector<std::string>& args,
-                      const std::function<void()>& setup = {}) {
+                      const std::function<void()>& setup = {},
+                      const std::vector<std::pair<std::string, std::string>>& env = {}) {
+        std::vector<std::string> argText{program};
+        argText.insert(argText.end(), args.begin(), args.end());
+        std::vector<std::string> envText;
+        for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
+        for (char** e = environ; *e; ++e) {
+            bool replaced = false;
+            for (const auto& added : env)
+                replaced |=
+                    std::string_view(*e).substr(0, added.first.size() + 1) == added.first + "=";
+            if (!replaced) envText.emplace_back(*e);
+        }
+        auto pointers = [](std::vector<std::string>& texts) {
+            std::vector<char*> out;
+            for (auto& t : texts) out.push_back(t.data());
+            out.push_back(nullptr);
+            return out;
+        };
+        std::vector<char*> argv = pointers(argText), envp = pointers(envText);
         return Child([&] {
             if (setup) setup();
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
+            ::execve(program.c_str(), argv.data(), envp.data());
             ::_exit(127);
         });
     }

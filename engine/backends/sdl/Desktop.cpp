@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -232,6 +233,29 @@ SDL_Renderer* createRenderer(SDL_Window* win) {
     return r ? r : SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// A closed terminal (SIGHUP) ends the game as SIGTERM and SIGINT do, which
+// SDL turns into a quit: the game is saved and the window's place kept.
+// The disposition before is put back when this goes.
+class HangUpAsTerminate {
+public:
+    HangUpAsTerminate() {
+        struct sigaction act {};
+        act.sa_handler = [](int) { ::raise(SIGTERM); };
+        sigemptyset(&act.sa_mask);
+        act.sa_flags = SA_RESTART;
+        installed_ = ::sigaction(SIGHUP, &act, &before_) == 0;
+    }
+    ~HangUpAsTerminate() {
+        if (installed_) ::sigaction(SIGHUP, &before_, nullptr);
+    }
+    HangUpAsTerminate(const HangUpAsTerminate&) = delete;
+    HangUpAsTerminate& operator=(const HangUpAsTerminate&) = delete;
+
+private:
+    struct sigaction before_ {};
+    bool installed_ = false;
+};
+
 }  // namespace
 
 int runDesktop(Application& app, const DesktopOptions& opts) {
@@ -253,6 +277,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                          "\", which shows nothing");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const HangUpAsTerminate hangUp;
 
     const std::string dataDir =
         opts.dataDir.empty() ? userDataDir(opts.config.dataFolderName) : opts.dataDir;
@@ -605,7 +630,11 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         Settings::getInstance()->flush();
         if (status == 0) {
             if (!isFullscreen()) windowed = placedBox(win);
-            window::save(placementFile, window::Placement{windowed, isFullscreen()});
+            if (std::string why =
+                    window::save(placementFile, window::Placement{windowed, isFullscreen()});
+                !why.empty())
+                log("window: its size and place cannot be kept for the next start: %s",
+                    why.c_str());
         }
     }
     SDL_DestroyRenderer(sdlr);

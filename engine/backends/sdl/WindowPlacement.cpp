@@ -1,13 +1,17 @@
 #include "sdl/WindowPlacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 namespace eng::window {
 
@@ -137,16 +141,34 @@ std::optional<Placement> load(const std::string& path) {
     return fromText(text);
 }
 
-bool save(const std::string& path, const Placement& p) {
-    const std::string tmp = path + ".tmp";
+std::string save(const std::string& path, const Placement& p) {
+    // As the settings store writes its file: temporaries of earlier runs
+    // (ours, as the data folder is) go first, then a new file of a name of
+    // its own is renamed over the old one.
+    const std::filesystem::path file(path);
+    const std::string dir = file.has_parent_path() ? file.parent_path().string() : ".";
+    const std::string prefix = file.filename().string() + ".tmp";
+    if (DIR* d = ::opendir(dir.c_str())) {
+        while (dirent* e = ::readdir(d)) {
+            if (std::string_view(e->d_name).substr(0, prefix.size()) != prefix) continue;
+            struct stat st {};
+            if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+                ::unlinkat(::dirfd(d), e->d_name, 0);
+        }
+        ::closedir(d);
+    }
+    std::string tmp = path + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) return "cannot write in \"" + dir + "\": " + std::strerror(errno);
     const std::string text = toText(p);
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
+    int err = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : EIO;
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err && ::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (!err) return {};
     ::unlink(tmp.c_str());
-    return false;
+    return "cannot replace \"" + path + "\": " + std::strerror(err);
 }
 
 }  // namespace eng::window

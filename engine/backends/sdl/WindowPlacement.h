@@ -53,7 +53,8 @@ std::optional<Placement> fromText(std::string_view text);
 
 // The file itself; a missing, unreadable or garbled one gives nothing.
 std::optional<Placement> load(const std::string& path);
-// Written whole or not at all (a new file renamed over the old one).
-bool save(const std::string& path, const Placement& p);
+// Written whole or not at all (a new file renamed over the old one, as the
+// settings store writes its own); empty when done, else why not.
+std::string save(const std::string& path, const Placement& p);
 
 }  // namespace eng::window

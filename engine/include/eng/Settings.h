@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,13 +18,25 @@ namespace eng {
 //
 // One process at a time uses a folder: the store holds an exclusive lock on
 // "<file>.lock" for as long as it uses the file (the lock of a killed
-// process goes with it). A file that exists but cannot be read (not a
-// regular file, too large, a read error) is never written over: the session
-// then saves nothing. A damaged file without a good backup is kept as
-// "<file>.damaged" before anything replaces it.
+// process goes with it). Before each flush it checks that the lock file is
+// still the one it holds; when it was removed or replaced and another copy
+// has saved since (or holds the folder now), this one saves nothing more,
+// so that it never overwrites the other's progress. A file that exists but
+// cannot be read (not a regular file, too large, a read error) is never
+// written over: the session then saves nothing. A damaged file without a
+// good backup is kept as "<file>.damaged" before anything replaces it.
+//
+// What the player must be told (progress that cannot be saved, and that
+// it can again; a damaged save set aside) goes to the notice sink, once
+// each time it changes, as well as to the log.
 class Settings {
 public:
     static Settings* getInstance();
+    // Where the player's notices go (a backend shows them on the screen);
+    // empty: nowhere but the log.
+    void setNoticeSink(std::function<void(const std::string& text)> sink) {
+        noticeSink_ = std::move(sink);
+    }
     // Takes the lock on the folder of `filePath` (the folder is made here
     // when missing, the one place that makes it), unless this process holds
     // it already. False, with the reason in `why`, when the folder is not a
@@ -51,6 +64,9 @@ public:
     void removeKey(const std::string& key);
     void flush();
     std::uint64_t flushCount() const { return flushes_; }
+    // Syncs of the folder after a flush's rename made the new file lasting:
+    // one per flush that wrote the file.
+    std::uint64_t folderSyncCount() const { return folderSyncs_; }
 
     struct Value {
         enum class Type { Bool, Int, Double } type = Type::Int;
@@ -73,21 +89,33 @@ public:
     static constexpr std::size_t kMaxFileSize = 4u << 20;
 
 private:
+    bool lock(const std::string& filePath, std::string& why, bool& busy);
     void release();
     void removeStaleTemporaries() const;
     void warnOnce(bool& warned, const std::string& line);
+    void notice(const std::string& text) const;
+    // A flush that failed for `reason` (said once until one works again).
+    void saveFailed(const std::string& reason, const std::string& detail);
+    // Whether this copy still holds the folder (taking a removed lock again
+    // when nobody else came in); false once it must stop saving.
+    bool stillHolding();
 
     std::string path_;
     std::string header_;
     std::map<std::string, Value> values_;
     std::uint64_t flushes_ = 0;
+    std::uint64_t folderSyncs_ = 0;
     bool diskGood_ = false;      // the file on disk is known to be whole
     bool saving_ = false;        // flushes may replace the file
     bool keepBackup_ = true;     // the backup may be replaced
-    bool writeWarned_ = false;   // a failed write was logged (until one works)
+    bool saveFailing_ = false;   // the last flush failed, and the player was told
     bool backupWarned_ = false;  // the lost backup was logged
+    // The file's bytes as this copy last read or wrote them (none: there
+    // was no file): another copy's save shows as a difference.
+    std::optional<std::string> diskBytes_;
     int lockFd_ = -1;
     std::string lockPath_;
+    std::function<void(const std::string&)> noticeSink_;
 };
 
 }  // namespace eng
