@@ -1,5 +1,8 @@
 #include "Automation.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,12 +272,51 @@ std::string writeSave(const Script& script, const std::string& dataDir) {
     return {};
 }
 
-// A folder of its own for a run, gone with it.
+// The scratch folder of the run, for the signal handler below.
+char gScratch[4096];
+
+// Empties and removes gScratch (files only: the settings store makes no
+// folders), then ends the process by the signal it got. Only system calls
+// here: it runs inside a signal handler.
+void removeScratchAndEnd(int sig) {
+    for (int attempt = 0; attempt < 3 && ::rmdir(gScratch) != 0; ++attempt) {
+        const int dir = ::open(gScratch, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0) break;
+        alignas(dirent64) char buf[4096];
+        for (ssize_t n; (n = ::getdents64(dir, buf, sizeof buf)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const dirent64*>(buf + at);
+                at += e->d_reclen;
+                if (e->d_type != DT_DIR) ::unlinkat(dir, e->d_name, 0);
+            }
+        }
+        ::close(dir);
+    }
+    ::signal(sig, SIG_DFL);
+    ::raise(sig);
+}
+
+// A folder of its own for a run, gone with it: at its end, and when a
+// signal ends it (Ctrl+C, a closed terminal, kill).
 struct ScratchFolder {
     std::string path;
+    bool make(std::string& why) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "brainvale-replay-XXXXXX").string();
+        if (pattern.size() >= sizeof gScratch || !mkdtemp(pattern.data())) {
+            why = std::string("cannot make a folder to replay in: ") + std::strerror(errno);
+            return false;
+        }
+        path = pattern;
+        std::memcpy(gScratch, path.c_str(), path.size() + 1);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, removeScratchAndEnd);
+        return true;
+    }
     ~ScratchFolder() {
+        if (path.empty()) return;
+        for (int sig : {SIGINT, SIGTERM, SIGHUP}) ::signal(sig, SIG_DFL);
         std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
+        std::filesystem::remove_all(path, ec);
     }
 };
 
@@ -347,14 +389,7 @@ int run(const Options& opts) {
     // player's own folder it would replace their progress.
     ScratchFolder scratch;
     const bool ownSave = script.startsFromASave();
-    if (ownSave && opts.dataDir.empty()) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "brainvale-replay-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            return refuse(std::string("cannot make a folder to replay in: ") +
-                          std::strerror(errno));
-        scratch.path = pattern;
-    }
+    if (ownSave && opts.dataDir.empty() && !scratch.make(why)) return refuse(why);
     ho.dataDir = !scratch.path.empty()  ? scratch.path
                  : opts.dataDir.empty() ? eng::userDataDir(AppDelegate::config().dataFolderName)
                                         : opts.dataDir;

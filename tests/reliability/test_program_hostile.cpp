@@ -12,6 +12,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -557,6 +558,33 @@ TEST(ProgramHostile, AClosedStandardStreamNeverTakesADataFilesPlace) {
         EXPECT_LE(lock.size(), 12u) << lock.substr(0, 200);
         EXPECT_EQ(read(data + "/settings.dat").find("\"scene\""), std::string::npos);
         fs::remove_all(data);
+    }
+}
+
+// A script with a saved game of its own plays on a scratch folder, which
+// goes with the run however it ends: a signal too.
+TEST(ProgramHostile, AScratchFolderGoesWhenASignalEndsTheRun) {
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        const std::string tmp = makeDir("tmpdir");
+        write(tmp + "/script", "setting vzw int 50\nwait 100000\n");
+        children::Child program = children::Child::exec(
+            BRAINVALE, {"--headless", "--script", tmp + "/script"}, {},
+            {{"TMPDIR", tmp}, {"SDL_AUDIODRIVER", "dummy"}, {"XDG_DATA_HOME", tmp + "/xdg"}});
+        // Signalled once the game plays on its folder.
+        auto playing = [&] {
+            for (const auto& e : fs::directory_iterator(tmp))
+                if (fs::exists(e.path() / "settings.dat")) return true;
+            return false;
+        };
+        for (int i = 0; i < 5000 && !playing(); ++i) ::usleep(2000);
+        ASSERT_TRUE(playing());
+        program.signal(sig);
+        EXPECT_EQ(program.wait(children::patience(20)), 128 + sig);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename());
+        EXPECT_EQ(left, (std::vector<std::string>{"script"}));
+        fs::remove_all(tmp);
     }
 }
 
