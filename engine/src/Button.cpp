@@ -67,7 +67,11 @@ void Button::onEnter() {
         highlighted_ = false;
         deliver(cancelled ? TouchPhase::Canceled : TouchPhase::Ended);
     };
-    h.ended = [finish](Touch& t) { finish(t, false); };
+    // A finger that slid off before it let go changed its mind, as on any
+    // button.
+    h.ended = [this, finish](Touch& t) {
+        finish(t, !Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location)));
+    };
     h.cancelled = [finish](Touch& t) { finish(t, true); };
     listenerId_ = events->addTouchListener(this, std::move(h));
 }

@@ -88,6 +88,35 @@ TEST_F(Input, OverlappingMenusAndLayersFollowDrawingOrder) {
     EXPECT_EQ(seen, (Seen{"dialog began", "dialog ended"}));
 }
 
+// Two items of one menu that overlap: the one drawn on top (the later of
+// equal z, else the higher z) takes the tap. An item's edges are on it.
+TEST_F(Input, OverlappingItemsOfOneMenuGoToTheTopOneAndEdgesCount) {
+    MenuItem* first = nullptr;
+    Menu* m = menuWithItem(layer, "first", Vec2(500, 500), &first);
+    MenuItem* second = MenuItem::create(sprite("item.png", 100, 100), sprite("item.png", 100, 100),
+                                        [this](MenuItem*) { seen.push_back("second tapped"); });
+    second->setPosition(Vec2(520, 520));
+    m->addChild(second);
+    tap(Vec2(510, 510));
+    EXPECT_EQ(seen, Seen{"second tapped"});
+    m->reorderChild(first, 1);
+    struct Case {
+        Vec2 at;
+        Seen want;
+    };
+    const Case cases[] = {
+        {{510, 510}, {"first tapped"}}, {{550, 460}, {"first tapped"}},  // its right edge
+        {{460, 550}, {"first tapped"}},                                  // its top edge
+        {{450, 450}, {"first tapped"}},                                  // its lower left corner
+        {{550.01f, 460}, {}},           {{460, 550.01f}, {}},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        tap(c.at);
+        EXPECT_EQ(seen, c.want) << c.at.x << ", " << c.at.y;
+    }
+}
+
 TEST_F(Input, NonSwallowingListenerLetsTheTouchGoOn) {
     Node* top = Node::create();
     layer->addChild(top);

@@ -55,7 +55,8 @@ TEST_F(Widgets, ButtonReportsEveryPhaseAndHighlightsWhilePressed) {
     events().touchEnded(1, Vec2(990, 820));
     events().touchBegan(2, Vec2(800, 800));
     events().touchCancelled(2, Vec2(800, 800));
-    EXPECT_EQ(seen, (Seen{"b began", "b moved", "b ended", "b began", "b canceled"}));
+    // Released off the button: it changed its mind.
+    EXPECT_EQ(seen, (Seen{"b began", "b moved", "b canceled", "b began", "b canceled"}));
     seen.clear();
     b->setEnabled(false);
     tap(Vec2(800, 800));
@@ -63,6 +64,26 @@ TEST_F(Widgets, ButtonReportsEveryPhaseAndHighlightsWhilePressed) {
     b->setVisible(false);
     tap(Vec2(800, 800));
     EXPECT_TRUE(seen.empty());
+}
+
+// A button's edges are on it: a tap exactly on its right or top edge is a
+// tap on it, a hair beyond is none.
+TEST_F(Widgets, AButtonsEdgesAreOnIt) {
+    button(scene, Vec2(800, 800), "b");  // 750 to 850 both ways
+    struct Case {
+        Vec2 at;
+        bool on;
+    };
+    const Case cases[] = {
+        {{850, 800}, true},      {{800, 850}, true},      {{750, 750}, true},
+        {{850, 850}, true},      {{850.01f, 800}, false}, {{800, 850.01f}, false},
+        {{749.99f, 800}, false},
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        tap(c.at);
+        EXPECT_EQ(seen, c.on ? (Seen{"b began", "b ended"}) : Seen{}) << c.at.x << ", " << c.at.y;
+    }
 }
 
 TEST_F(Widgets, ATapOnAButtonInTheViewEndsOnTheButton) {

@@ -137,6 +137,26 @@ TEST(HeaderGrid, TapRoutesToUnlockedCellsOnlyAndDragScrolls) {
     EXPECT_EQ(h.sceneName(), "S002");
     EXPECT_EQ(ControlData::varLevelPlay, 2);
     EXPECT_EQ(ControlData::varLevel, 3);
+
+    // Replaying level 2, the highest unlocked cell, 3, is one to route to.
+    h.wait(1);
+    h.back();
+    view = grid(h);
+    ASSERT_NE(view, nullptr);
+    // A finger that slides off the cell, less than a scroll's distance,
+    // and lets go there changed its mind: no level opens.
+    const eng::Vec2 edge = cellOnCanvas(view, 3) + eng::Vec2(80, 0);  // the cell is 170 wide
+    const float offset = view->getContentOffset().x;
+    h.down(0, edge.x, edge.y);
+    h.move(0, edge.x + 9, edge.y);
+    h.up(0, edge.x + 9, edge.y);
+    h.wait(0.2);
+    ASSERT_EQ(h.sceneName(), "S002");
+    EXPECT_EQ(view->getContentOffset().x, offset) << "it scrolled";
+    tap(h, cellOnCanvas(view, 3));
+    h.frames(1);
+    EXPECT_EQ(h.sceneName(), "S003");
+    EXPECT_EQ(ControlData::varLevelPlay, 3);
 }
 
 // The mouse wheel over the grid scrolls it a fifth of its width a notch,

@@ -12,9 +12,9 @@ namespace eng {
 
 // A widget button made from images. It claims touches that begin on it and
 // reports their phases to its listener: Began, then Moved while the finger
-// moves, then Ended when the touch ends (inside or outside) or Cancelled
-// when the touch is cancelled or taken over by a container it is in (a
-// scroll view that scrolls instead).
+// moves, then Ended when the touch ends on it, or Cancelled when it ends
+// off it, is cancelled or is taken over by a container it is in (a scroll
+// view that scrolls instead).
 class Button : public Node {
 public:
     enum class TouchPhase { Began, Moved, Ended, Canceled };
