@@ -143,6 +143,8 @@ TEST_F(Graph, DrawingVisitsNegativeZFirstSkipsHiddenAndClipsScrollViews) {
     Sprite* under = sprite("under.png", 10, 10);
     Sprite* over = sprite("over.png", 10, 10);
     Sprite* hidden = sprite("hidden.png", 10, 10);
+    Sprite* level = sprite("level.png", 10, 10);  // z 0: over its parent
+    level->setOpacity(128);
     hidden->addChild(sprite("inside-hidden.png", 10, 10));
     hidden->setVisible(false);
     scene->addChild(parent, 1);
@@ -150,6 +152,7 @@ TEST_F(Graph, DrawingVisitsNegativeZFirstSkipsHiddenAndClipsScrollViews) {
     parent->addChild(over, 2);
     parent->addChild(under, -1);
     parent->addChild(hidden, 0);
+    parent->addChild(level, 0);
     parent->setOpacity(128);
     ScrollView* sv = ScrollView::create(Size(300, 200));
     sv->setPosition(100, 200);
@@ -158,10 +161,12 @@ TEST_F(Graph, DrawingVisitsNegativeZFirstSkipsHiddenAndClipsScrollViews) {
 
     fake::Renderer r;
     dir->mainLoop(0.025f, &r);
-    EXPECT_EQ(r.names(), (std::vector<std::string>{"back.png", "under.png", "parent.png",
-                                                   "over.png", "clip", "content.png", "unclip"}));
+    EXPECT_EQ(r.names(),
+              (std::vector<std::string>{"back.png", "under.png", "parent.png", "level.png",
+                                        "over.png", "clip", "content.png", "unclip"}));
     EXPECT_EQ(r.ops[1].opacity, 128);  // cascaded into the children
-    expectRect(r.ops[4].clip, Rect(100, 200, 300, 200));
+    EXPECT_EQ(r.ops[3].opacity, 64);   // half of half: the product of the chain
+    expectRect(r.ops[5].clip, Rect(100, 200, 300, 200));
 }
 
 TEST_F(Graph, RemovalWithCleanupStopsTheWholeSubtree) {

@@ -380,6 +380,28 @@ TEST(HeaderHint, BoughtAtFortyFiveCoinsRefusedAtFortyFour) {
     }
 }
 
+// Replaying an earlier level, the hint bought is that level's: the one
+// played, not the highest unlocked.
+TEST(HeaderHint, AHintBoughtWhileReplayingIsTheReplayedLevels) {
+    GameHarness h;
+    h.launchAtLevel(5);
+    ControlData::sendLevel(3);
+    h.wait(0.7);
+    ASSERT_EQ(h.sceneName(), "S003");
+    ControlData::varJewel = 45;
+    tap(h, kHint);
+    tap(h, kBuy);
+    EXPECT_EQ(ControlData::varJewel, 0);
+    EXPECT_NE(h.findLabel("The number of sides of the polygons is the code."), nullptr);
+    EXPECT_TRUE(ControlData::getIsHints(3));
+    EXPECT_FALSE(ControlData::getIsHints(5));
+    // Open again, it shows the hint and asks for no more coins.
+    h.back();
+    tap(h, kHint);
+    EXPECT_NE(h.findLabel("The number of sides of the polygons is the code."), nullptr);
+    EXPECT_EQ(h.findLabel("You want to be suggested right?"), nullptr);
+}
+
 TEST(HeaderHint, PictureHintAndSharedTexts) {
     GameHarness h;
     h.launchAtLevel(8);
@@ -454,7 +476,11 @@ TEST(HeaderGift, CountdownTexts) {
         double elapsed;
         const char* text;
     };
-    for (Case c : {Case{0.5, "4:00:00"}, Case{595.5, "3:50:05"}, Case{13801.5, "0:09:59"}}) {
+    // Both ways a minute's digits are padded, each with one and two-digit
+    // seconds either side of ten.
+    for (Case c : {Case{0.5, "4:00:00"}, Case{1.5, "3:59:59"}, Case{591.5, "3:50:09"},
+                   Case{590.5, "3:50:10"}, Case{595.5, "3:50:05"}, Case{13800.5, "0:10:00"},
+                   Case{13801.5, "0:09:59"}, Case{13850.5, "0:09:10"}, Case{13851.5, "0:09:09"}}) {
         h.host().setWallClock(ControlData::mTimeAds + c.elapsed);
         stepGiftTimer(h, header);
         EXPECT_EQ(header->labelTimeGift->getString(), c.text);

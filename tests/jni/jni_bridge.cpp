@@ -269,6 +269,38 @@ TEST_F(JniBridge, RequestsFromANativeThreadReachTheHost) {
     EXPECT_EQ(takeCalls(), (std::vector<std::string>{"openRate", "showAnalysis 30"}));
 }
 
+// A native thread that never attached itself to the JVM: the bridge
+// attaches it, and its requests reach the host.
+TEST_F(JniBridge, RequestsFromAThreadNotYetAttachedReachTheHost) {
+    TradeHelper::setBridge(brainvale::hostBridge());
+    std::thread native([] {
+        TradeHelper::sendAnalysisData(12);
+        TradeHelper::showRate();
+        jvm().vm->DetachCurrentThread();  // the bridge keeps it attached; the thread goes
+    });
+    native.join();
+    TradeHelper::setBridge(nullptr);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"showAnalysis 12", "openRate"}));
+}
+
+// A host method that throws: nothing is reported, and no exception is left
+// pending for the next request, which reaches the host.
+TEST_F(JniBridge, AThrowingHostLeavesNoExceptionPending) {
+    jmethodID failNext = env->GetStaticMethodID(host, "failNext", "(Ljava/lang/String;)V");
+    ASSERT_NE(failNext, nullptr);
+    jstring name = env->NewStringUTF("openRate");
+    env->CallStaticVoidMethod(host, failNext, name);
+    env->DeleteLocalRef(name);
+    checked();
+    TradeHelper::setBridge(brainvale::hostBridge());
+    TradeHelper::showRate();
+    EXPECT_FALSE(env->ExceptionCheck()) << "the host's exception was left pending";
+    env->ExceptionClear();
+    TradeHelper::sendAnalysisData(7);
+    TradeHelper::setBridge(nullptr);
+    EXPECT_EQ(takeCalls(), (std::vector<std::string>{"openRate", "showAnalysis 7"}));
+}
+
 TEST_F(JniBridge, NativeCallbacksOnTheMainThreadCreditAtTheNextFrame) {
     GameHarness h;
     h.launch();

@@ -11,6 +11,7 @@ import java.util.List;
 public class AppActivity {
     private static final List<String> calls = new ArrayList<>();
     private static final List<Thread> answerers = new ArrayList<>();
+    private static String failing = null;
 
     public static native void callFunBuyedItems(int success);
 
@@ -22,27 +23,40 @@ public class AppActivity {
     }
 
     public static synchronized void showAdmob(boolean show) {
-        calls.add("showAdmob " + show);
+        record("showAdmob", "showAdmob " + show);
     }
 
     public static synchronized void showIntertitial() {
-        calls.add("showIntertitial");
+        record("showIntertitial", "showIntertitial");
     }
 
     public static synchronized void showRewardsVideos() {
-        calls.add("showRewardsVideos");
+        record("showRewardsVideos", "showRewardsVideos");
     }
 
     public static synchronized void openRate() {
-        calls.add("openRate");
+        record("openRate", "openRate");
     }
 
     public static synchronized void showAnalysis(int level) {
-        calls.add("showAnalysis " + level);
+        record("showAnalysis", "showAnalysis " + level);
     }
 
     public static synchronized void showBuyItem(int pack) {
-        calls.add("showBuyItem " + pack);
+        record("showBuyItem", "showBuyItem " + pack);
+    }
+
+    /** The next request of that name throws, as a broken host would. */
+    public static synchronized void failNext(String name) {
+        failing = name;
+    }
+
+    private static synchronized void record(String name, String call) {
+        calls.add(call);
+        if (name.equals(failing)) {
+            failing = null;
+            throw new IllegalStateException("the host failed in " + name);
+        }
     }
 
     /** Every request since the last call, one per line. */
