@@ -21,21 +21,23 @@ int refuse(const std::string& why) {
     return 2;
 }
 
-void noDisplay(const std::string& why) {
+void noDisplay(const std::string& program, const std::string& why) {
     std::fprintf(stderr,
                  "brainvale: no display: %s, so no window can open.\n"
                  "brainvale: the headless mode plays without one, reading commands from a "
                  "script (--headless --script FILE) or from standard input, e.g.\n"
-                 "  printf 'wait 1\\ntap 540 620\\nwait 1\\ndump -\\n' | brainvale --headless\n",
-                 why.c_str());
+                 "  printf 'wait 1\\ntap 540 620\\nwait 1\\ndump -\\n' | %s --headless\n",
+                 why.c_str(), program.c_str());
 }
 
 }  // namespace
 
 int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
-    // Checked before a window opens: a second copy on one folder would undo
-    // the first one's saves, and a game without its pictures and font is no
-    // game.
+    // Checked before anything starts: the recording must keep out of the
+    // game's data folders (written over the save it would lose both), and a
+    // game without its pictures and font is no game. The data folder is
+    // taken once a display is known to be there (beforeWindow below): a
+    // start that opens no window leaves no trace.
     const eng::AppConfig config = AppDelegate::config();
     const std::string dataDir =
         args.dataDir.empty() ? eng::userDataDir(config.dataFolderName) : args.dataDir;
@@ -47,13 +49,9 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
             !why.empty())
             return refuse(why);
     }
-    if (std::string why = automation::claimDataFolder(dataDir); !why.empty()) return refuse(why);
     if (std::string why = automation::assetsProblem(args.assets); !why.empty()) return refuse(why);
     std::optional<ScriptRecorder> recorder;
-    if (!args.record.empty()) {
-        std::string why;
-        if (!recorder.emplace().open(args.record, why)) return refuse(why);
-    }
+    if (!args.record.empty()) recorder.emplace();
 
     eng::ScreenNotes notes;
     DesktopHost host;
@@ -76,7 +74,16 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
     opts.notes = &notes;
     opts.recorder = recorder ? &*recorder : nullptr;
     opts.allowOffscreenVideo = hooks.allowOffscreenVideo;
-    opts.onNoDisplay = noDisplay;
+    const std::string program = args.program.empty() ? "brainvale" : args.program;
+    opts.onNoDisplay = [&program](const std::string& why) { noDisplay(program, why); };
+    // A second copy on one folder would undo the first one's saves.
+    opts.beforeWindow = [&] {
+        if (std::string why = automation::claimDataFolder(dataDir); !why.empty())
+            return refuse(why);
+        std::string why;
+        if (recorder && !recorder->open(args.record, why)) return refuse(why);
+        return 0;
+    };
     opts.perFrame = [&host, &hooks, &notes] {
         sanitizers::keepDriversLoaded();  // the GL driver is loaded by the first frame
         host.deliverDue();

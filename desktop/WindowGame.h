@@ -15,6 +15,7 @@ struct WindowGameOptions {
     std::string assets;   // asset root
     std::string dataDir;  // empty: the user's data folder
     std::string record;   // a file to record the session in, or empty
+    std::string program;  // the path it was started as, for the messages
 };
 
 // What a test driving the window (SDL_PushEvent on the dummy video driver)

@@ -22,6 +22,12 @@
 #ifndef BRAINVALE_VERSION
 #define BRAINVALE_VERSION "unknown"
 #endif
+#ifndef BRAINVALE_COMMIT
+#define BRAINVALE_COMMIT "unknown"
+#endif
+#ifndef BRAINVALE_BUILD_KIND
+#define BRAINVALE_BUILD_KIND "unknown"
+#endif
 
 namespace {
 
@@ -78,12 +84,17 @@ const Option kOptions[] = {
      "the program's version"},
 };
 
+// The program as it was started (build/brainvale, say), for the commands
+// the messages suggest.
+const char* gProgram = "brainvale";
+
 void shortUsage(std::FILE* out) {
     std::fprintf(out,
-                 "usage: brainvale [--assets DIR] [--data-dir DIR] [--record FILE] [--verbose]\n"
-                 "       brainvale --headless [--script FILE|-] [--output-dir DIR] [--screen WxH] "
+                 "usage: %s [--assets DIR] [--data-dir DIR] [--record FILE] [--verbose]\n"
+                 "       %s --headless [--script FILE|-] [--output-dir DIR] [--screen WxH] "
                  "[--now SECONDS] ...\n"
-                 "       brainvale --help | --version\n");
+                 "       %s --help | --version\n",
+                 gProgram, gProgram, gProgram);
 }
 
 void usage(std::FILE* out) {
@@ -118,8 +129,8 @@ void usage(std::FILE* out) {
                  "elsewhere).\n"
                  "\n"
                  "--headless reads its commands from --script FILE or standard input, e.g.\n"
-                 "  printf 'wait 1\\ntap 540 620\\nwait 1\\ndump -\\n' | brainvale --headless\n",
-                 eng::userDataDir(AppDelegate::config().dataFolderName).c_str());
+                 "  printf 'wait 1\\ntap 540 620\\nwait 1\\ndump -\\n' | %s --headless\n",
+                 eng::userDataDir(AppDelegate::config().dataFolderName).c_str(), gProgram);
 }
 
 // Empty when the arguments are fine, else the one line that says why not.
@@ -176,6 +187,7 @@ void openMissingStandardStreams() {
 
 int main(int argc, char** argv) {
     openMissingStandardStreams();
+    if (argc > 0 && argv[0] && argv[0][0]) gProgram = argv[0];
     Args args;
     std::string error = parseArgs(argc, argv, args);
     if (!error.empty()) {
@@ -188,7 +200,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (args.version) {
-        std::printf("brainvale %s\n", BRAINVALE_VERSION);
+        std::printf("brainvale %s (commit %s, %s build)\n", BRAINVALE_VERSION, BRAINVALE_COMMIT,
+                    BRAINVALE_BUILD_KIND);
         return 0;
     }
     eng::setVerbose(args.verbose);
@@ -197,5 +210,5 @@ int main(int argc, char** argv) {
         args.automation.dataDir = args.dataDir;
         return automation::run(args.automation);
     }
-    return playInWindow({args.assets, args.dataDir, args.record});
+    return playInWindow({args.assets, args.dataDir, args.record, gProgram});
 }

@@ -4,7 +4,7 @@
 
 BRAINVALE_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev
     libsdl2-ttf-dev libsdl2-mixer-dev libgtest-dev googletest libbenchmark-dev
-    nlohmann-json3-dev default-jdk-headless clang clang-format python3)
+    nlohmann-json3-dev default-jdk-headless clang clang-format python3 xvfb)
 # What tools/assets/generate needs besides (building and playing never do).
 BRAINVALE_ASSET_PACKAGES=(python3 python3-cairo python3-pil fonts-comfortaa lame pngquant
     optipng zopfli)

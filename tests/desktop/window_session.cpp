@@ -78,7 +78,7 @@ Session play(const std::string& data,
         step(frame, notes);
         if (frame == quitAt) Player::key(SDLK_q, KMOD_LCTRL);
     };
-    s.status = playInWindow({BRAINVALE_ASSET_DIR, data, ""}, hooks);
+    s.status = playInWindow({BRAINVALE_ASSET_DIR, data, "", ""}, hooks);
     return s;
 }
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +52,42 @@ std::vector<std::string> linesOf(const std::string& text) {
     return out;
 }
 
+// The window checks its data folder only once it has a display, so its
+// runs get one: an X server of the test's own (Xvfb), started on first use
+// and gone with the test. Empty, with a failure, when there is none.
+std::string display() {
+    static std::optional<children::Child> server;
+    static std::string name;
+    if (server) return name;
+    std::string xvfb;
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin");
+    for (std::string d; std::getline(dirs, d, ':') && xvfb.empty();)
+        if (::access((d + "/Xvfb").c_str(), X_OK) == 0) xvfb = d + "/Xvfb";
+    if (xvfb.empty()) {
+        ADD_FAILURE() << "no Xvfb on the PATH for the window's runs (apt-get install xvfb)";
+        return name;
+    }
+    int fds[2];
+    if (::pipe(fds) != 0) std::abort();
+    server.emplace(children::Child::exec(
+        xvfb,
+        {"-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-screen", "0", "1280x1024x24"},
+        [&] {
+            ::close(fds[0]);
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }));
+    ::close(fds[1]);
+    // It says its display's number once it is ready.
+    if (auto n = children::readLine(fds[0], children::patience(30))) name = ":" + *n;
+    ::close(fds[0]);
+    if (name.empty()) ADD_FAILURE() << "Xvfb did not start";
+    return name;
+}
+
 struct Outcome {
     int status = -1;  // exit status, or 128 + signal
     std::string out, err;
@@ -60,18 +97,21 @@ struct Outcome {
 // `stdoutPath` when given (else it is captured); `fileSizeLimit` bytes, when
 // not 0, is the most any file may grow to. Its home and data home are
 // scratch folders unless `env` names others: no run touches the player's
-// own. A run that has not ended after a minute is killed (status -1).
+// own. The window's runs have display(). A run that has not ended after a
+// minute is killed (status -1).
 Outcome run(const std::vector<std::string>& args, const std::string& input = "",
             const std::string& stdoutPath = "", rlim_t fileSizeLimit = 0,
             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     const std::string scratch = makeDir("run");
     write(scratch + "/in", input);
     const std::string outPath = stdoutPath.empty() ? scratch + "/out" : stdoutPath;
+    const bool window = std::find(args.begin(), args.end(), "--headless") == args.end();
     std::vector<std::pair<std::string, std::string>> fullEnv{
-        {"SDL_VIDEODRIVER", "dummy"},
+        {"SDL_VIDEODRIVER", window ? "x11" : "dummy"},
         {"SDL_AUDIODRIVER", "dummy"},
         {"HOME", scratch + "/home"},
         {"XDG_DATA_HOME", scratch + "/home/share"}};
+    if (window) fullEnv.emplace_back("DISPLAY", display());
     for (const auto& [name, value] : env) {
         std::erase_if(fullEnv, [&](const auto& e) { return e.first == name; });
         fullEnv.emplace_back(name, value);
@@ -402,9 +442,13 @@ TEST(ProgramHostile, OptionsTakeBothFormsAndEveryErrorShowsTheSameUsage) {
                      "wait 1\nexpect scene SceneHome\nexpect mTimeAds 1000000\n");
     EXPECT_EQ(eq.status, 0) << eq.err;
 
+    // The version names the build: its commit and its type.
     Outcome version = run({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("brainvale ", 0), 0u) << version.out;
+    EXPECT_NE(version.out.find(" (commit " BRAINVALE_COMMIT ", "), std::string::npos)
+        << version.out;
+    EXPECT_NE(version.out.find(" build)\n"), std::string::npos) << version.out;
     EXPECT_EQ(linesOf(version.out).size(), 1u) << version.out;
 
     const std::vector<std::vector<std::string>> wrong = {
@@ -424,7 +468,8 @@ TEST(ProgramHostile, OptionsTakeBothFormsAndEveryErrorShowsTheSameUsage) {
         ASSERT_GE(lines.size(), 2u) << r.err;
         EXPECT_EQ(lines[0].rfind("brainvale: ", 0), 0u) << lines[0];
         const std::string rest = r.err.substr(lines[0].size() + 1);
-        EXPECT_EQ(rest.rfind("usage: brainvale ", 0), 0u) << rest;
+        // It names the program as it was started.
+        EXPECT_EQ(rest.rfind("usage: " BRAINVALE " ", 0), 0u) << rest;
         if (usage.empty()) usage = rest;
         EXPECT_EQ(rest, usage) << args.back();
     }
@@ -441,7 +486,8 @@ TEST(ProgramHostile, HelpNamesTheKeysTheWindowAndTheDataFolder) {
          {std::string("F11"), std::string("Alt+Enter"), std::string("Ctrl+Q"),
           std::string("Escape, Backspace"), std::string("mouse wheel"), std::string("rate dialog"),
           std::string("settings panel"), std::string("90 %"), std::string("--option=VALUE"),
-          std::string("--record FILE"), home + "/brainvale"})
+          std::string("--record FILE"), home + "/brainvale",
+          std::string("| " BRAINVALE " --headless\n")})
         EXPECT_NE(r.out.find(said), std::string::npos) << "no \"" << said << "\" in\n" << r.out;
     fs::remove_all(home);
 }

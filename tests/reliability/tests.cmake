@@ -48,7 +48,8 @@ target_compile_definitions(reliability_tests PRIVATE BRAINVALE_ASSET_DIR="${BRAI
 add_dependencies(reliability_tests settings_writer)
 # The hostile-input tests run the real program as a player would.
 if(TARGET brainvale)
-  target_compile_definitions(reliability_tests PRIVATE BRAINVALE="$<TARGET_FILE:brainvale>")
+  target_compile_definitions(reliability_tests PRIVATE BRAINVALE="$<TARGET_FILE:brainvale>"
+    BRAINVALE_COMMIT="${BRAINVALE_COMMIT}")
   add_dependencies(reliability_tests brainvale)
 endif()
 brainvale_timeout(timeout 180)

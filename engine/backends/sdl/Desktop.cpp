@@ -276,6 +276,12 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         return noDisplay(std::string("SDL's video driver is \"") + (driver ? driver : "") +
                          "\", which shows nothing");
     }
+    if (opts.beforeWindow) {
+        if (int status = opts.beforeWindow()) {
+            SDL_Quit();
+            return status;
+        }
+    }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     const HangUpAsTerminate hangUp;
 

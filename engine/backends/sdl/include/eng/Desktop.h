@@ -62,6 +62,10 @@ struct DesktopOptions {
     SessionRecorder* recorder = nullptr;  // not owned; may be null
     // Says why no window can open (default: one line on stderr).
     std::function<void(const std::string& why)> onNoDisplay;
+    // Runs once a display is known to be there, before the data folder is
+    // read or the window opens: what a start without a window must not do
+    // (take the data folder). A status other than 0 ends the run with it.
+    std::function<int()> beforeWindow;
     // Runs on SDL's dummy or offscreen video driver, which otherwise counts
     // as no display (tests drive such a window with SDL_PushEvent).
     bool allowOffscreenVideo = false;
@@ -75,8 +79,8 @@ struct DesktopOptions {
 // focus raises the background event, restoring or regaining it the
 // foreground event; resizing changes the frame size and refits the design
 // resolution. Returns the exit status: 1 (after onNoDisplay) when no
-// display can be opened, 2 when the data folder cannot be locked (the log
-// says why).
+// display can be opened, beforeWindow's when it refused, 2 when the data
+// folder cannot be locked (the log says why).
 int runDesktop(Application& app, const DesktopOptions& opts);
 
 // $XDG_DATA_HOME/<folder> or ~/.local/share/<folder> (the settings store
