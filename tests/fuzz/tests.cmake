@@ -18,3 +18,13 @@ set_tests_properties(fuzz.settings.corpus PROPERTIES TIMEOUT ${timeout})
 if(TEST fuzz.script.corpus)
   set_tests_properties(fuzz.script.corpus PROPERTIES TIMEOUT ${timeout})
 endif()
+
+# The fuzz runner fails when a fuzzer it must run is missing (checked before
+# it builds anything, so this costs only the fuzz build's configure step).
+find_program(BRAINVALE_CLANG clang)
+if(BRAINVALE_CLANG)
+  add_test(NAME fuzz.runner.refuses_a_missing_target
+    COMMAND sh -c "out=$(FUZZ_SECONDS=1 FUZZ_TARGETS='settings nosuch' BRAINVALE_FUZZ_BUILD_DIR=\"$1\" \"$0\" 2>&1); rc=$?; printf '%s\\n' \"$out\"; [ $rc -ne 0 ] && printf '%s\\n' \"$out\" | grep -q '^fuzz: nosuch: no such target' && ! printf '%s\\n' \"$out\" | grep -q '^fuzz: settings'"
+      ${FUZZ_DIR}/run ${CMAKE_BINARY_DIR}/fuzz-runner-check)
+  set_tests_properties(fuzz.runner.refuses_a_missing_target PROPERTIES TIMEOUT ${timeout})
+endif()

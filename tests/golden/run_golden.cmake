@@ -19,8 +19,11 @@ execute_process(
   OUTPUT_QUIET
   ERROR_VARIABLE err)
 if(NOT rc STREQUAL "0")
+  # The program's own lines, each on a line of its own.
   string(REGEX MATCHALL "(^|\n)(line [0-9]+|brainvale:)[^\n]*" msgs "${err}")
-  message(FATAL_ERROR "${SCRIPT}: exit status ${rc}${msgs}")
+  list(TRANSFORM msgs STRIP)
+  list(JOIN msgs "\n  " shown)
+  message(FATAL_ERROR "${SCRIPT}: exit status ${rc}:\n  ${shown}")
 endif()
 if(UPDATE)
   set(mode --update)

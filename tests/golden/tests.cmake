@@ -32,3 +32,18 @@ foreach(run ${GOLDEN_RUNS})
   set_tests_properties(golden_${name} PROPERTIES TIMEOUT ${timeout}
     ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME}")
 endforeach()
+
+# A script that fails says where, on a line of its own.
+add_test(NAME golden_failure_says_its_line
+  COMMAND ${CMAKE_COMMAND}
+    -DBRAINVALE=$<TARGET_FILE:brainvale>
+    -DCOMPARE=$<TARGET_FILE:golden_compare>
+    -DSCRIPT=${CMAKE_SOURCE_DIR}/tests/e2e/error_expect.txt
+    -DSCREEN=1080x1920
+    -DGOLDEN_DIR=${GOLDEN_SRC}/1080x1920
+    -DWORK_DIR=${CMAKE_BINARY_DIR}/golden/failure
+    -P ${GOLDEN_SRC}/run_golden.cmake)
+brainvale_timeout(timeout 60)
+set_tests_properties(golden_failure_says_its_line PROPERTIES TIMEOUT ${timeout}
+  PASS_REGULAR_EXPRESSION "error_expect.txt: exit status 1:\n[ \n]*line 4: expect failed: varJewel is 1, wanted 2\n"
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME}")
