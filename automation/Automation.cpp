@@ -283,7 +283,8 @@ void removeScratchAndEnd(int sig) {
         const int dir = ::open(gScratch, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (dir < 0) break;
         alignas(dirent64) char buf[4096];
-        for (ssize_t n; (n = ::getdents64(dir, buf, sizeof buf)) > 0;) {
+        for (ssize_t n;
+             (n = ::getdents64(dir, reinterpret_cast<dirent64*>(buf), sizeof buf)) > 0;) {
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const dirent64*>(buf + at);
                 at += e->d_reclen;
