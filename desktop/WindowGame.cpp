@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Automation.h"
 #include "DesktopHost.h"
@@ -57,9 +59,15 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
     DesktopHost host;
     host.setNotes(&notes);
     // What the player must know of the saved game (progress that cannot be
-    // saved, a damaged save set aside) is said on the screen too.
-    eng::Settings::getInstance()->setNoticeSink([&notes](const std::string& text) {
-        notes.post(text, eng::Director::getInstance()->now());
+    // saved, a damaged save set aside) is said on the screen too; what the
+    // start-up says waits for the first frame, so that it shows for as long.
+    std::vector<std::string> beforeFirstFrame;
+    bool framed = false;
+    eng::Settings::getInstance()->setNoticeSink([&](const std::string& text) {
+        if (framed)
+            notes.post(text, eng::Director::getInstance()->now());
+        else
+            beforeFirstFrame.push_back(text);
     });
     if (recorder) host.onAnswer = [&recorder](bool purchase) { recorder->answered(purchase); };
     TradeHelper::setBridge(&host);
@@ -84,8 +92,13 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
         if (recorder && !recorder->open(args.record, why)) return refuse(why);
         return 0;
     };
-    opts.perFrame = [&host, &hooks, &notes] {
+    opts.perFrame = [&] {
         sanitizers::keepDriversLoaded();  // the GL driver is loaded by the first frame
+        if (!framed) {
+            framed = true;
+            for (std::string& text : beforeFirstFrame)
+                notes.post(std::move(text), eng::Director::getInstance()->now());
+        }
         host.deliverDue();
         if (hooks.perFrame) hooks.perFrame();
         if (hooks.perFrameNotes) hooks.perFrameNotes(notes);
