@@ -415,11 +415,12 @@ bool Settings::stillHolding() {
         return true;
     // The lock file was removed or replaced, so a second copy may have come
     // in. Unless it saved (or holds the folder now), the lock is ours again.
+    // A save that is gone (the folder emptied) is no other copy's: saving
+    // makes the file.
     const FileRead disk = readFile(path_);
     const bool unchanged =
-        disk.status == FileRead::Status::Missing
-            ? !diskBytes_
-            : disk.status == FileRead::Status::Read && diskBytes_ && disk.data == *diskBytes_;
+        disk.status == FileRead::Status::Missing ||
+        (disk.status == FileRead::Status::Read && diskBytes_ && disk.data == *diskBytes_);
     const std::string lockFile = lockPath_;
     std::string why;
     bool busy = false;

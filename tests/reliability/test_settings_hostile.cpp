@@ -339,6 +339,9 @@ TEST(SettingsFolderAccess, ALostLockNeverLetsTwoCopiesOverwriteEachOther) {
     };
     const Case cases[] = {
         {"removed", [](const std::string& lock) { return fs::remove(lock), -1; }, true},
+        {"the whole folder removed",
+         [](const std::string& lock) { return fs::remove_all(fs::path(lock).parent_path()), -1; },
+         true},
         {"replaced by a file of its own",
          [](const std::string& lock) {
              write(lock + ".new", "");
