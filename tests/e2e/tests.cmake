@@ -115,3 +115,17 @@ add_test(NAME e2e_bad_options
 brainvale_timeout(timeout 30)
 set_tests_properties(e2e_script_from_stdin e2e_bad_options PROPERTIES TIMEOUT ${timeout}
   ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME}")
+
+# Every dump and screenshot of a set of scripts (a dump after each wait)
+# byte for byte as kept in outputs.sha256: what timers, actions and frames
+# see stays as it was. Remake the digests with tools/output-digests when a
+# change of the game's look or play is meant.
+add_test(NAME e2e_outputs_unchanged
+  COMMAND ${CMAKE_COMMAND}
+    -DBRAINVALE=$<TARGET_FILE:brainvale>
+    -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+    -DWORK_DIR=${E2E_OUT}/outputs
+    -P ${E2E_DIR}/run_digests.cmake)
+brainvale_timeout(timeout 300)
+set_tests_properties(e2e_outputs_unchanged PROPERTIES TIMEOUT ${timeout}
+  ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_DATA_HOME=${BRAINVALE_TEST_DATA_HOME}")
