@@ -10,7 +10,8 @@
 //
 // SCRIPT has one command a line (# starts a comment):
 //   wait SECONDS                      let it run
-//   measure NAME SECONDS              frames presented, CPU per thread
+//   measure NAME SECONDS              frames presented, CPU per thread, the
+//                                     main thread's wakeups (context switches)
 //   tap X Y | drag X1 Y1 X2 Y2 [STEPS]
 //   lag NAME COUNT X Y                press on X Y, time to the next frame;
 //                                     then slide off and let go (no click)
@@ -74,6 +75,29 @@ bool cpuOf(const std::string& statPath, double& seconds, std::string* name = nul
     return true;
 }
 
+// Seconds on a CPU of one task, from its schedstat (nanoseconds, where the
+// kernel keeps them; its stat counts only whole clock ticks).
+bool preciseCpu(const std::string& taskDir, double& seconds) {
+    std::ifstream f(taskDir + "/schedstat");
+    unsigned long long ns = 0;
+    if (!(f >> ns)) return false;
+    seconds = static_cast<double>(ns) * 1e-9;
+    return true;
+}
+
+// Times the task went to sleep and was woken (voluntary context switches)
+// and was put off the CPU (involuntary ones).
+long long switchesOf(const std::string& taskDir) {
+    std::ifstream f(taskDir + "/status");
+    std::string line;
+    long long n = 0;
+    while (std::getline(f, line))
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+            line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+            n += std::atoll(line.substr(line.find(':') + 1).c_str());
+    return n;
+}
+
 // CPU seconds of each thread of pid, by thread name (the main thread as "main").
 std::map<std::string, double> threadCpu(pid_t pid) {
     std::map<std::string, double> out;
@@ -85,6 +109,7 @@ std::map<std::string, double> threadCpu(pid_t pid) {
         double s = 0;
         std::string name;
         if (!cpuOf(dir + "/" + e->d_name + "/stat", s, &name)) continue;
+        preciseCpu(dir + "/" + e->d_name, s);
         if (std::atoi(e->d_name) == pid) name = "main";
         // llvmpipe-0, llvmpipe-1, ... as one.
         while (!name.empty() &&
@@ -190,17 +215,22 @@ public:
 
     void measure(const std::string& name, double seconds) {
         const std::size_t f0 = frames_.size();
-        double cpu0 = 0, srv0 = 0;
-        cpuOf(procStat(pid_), cpu0);
+        double srv0 = 0;
         if (serverPid_) cpuOf(procStat(serverPid_), srv0);
+        const std::string mainTask =
+            "/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_);
+        const long long wakes0 = switchesOf(mainTask);
         auto threads0 = threadCpu(pid_);
         const double t0 = now();
         pump(t0 + seconds);
         const double t1 = now();
-        double cpu1 = 0, srv1 = 0;
-        cpuOf(procStat(pid_), cpu1);
+        double srv1 = 0;
         if (serverPid_) cpuOf(procStat(serverPid_), srv1);
         auto threads1 = threadCpu(pid_);
+        const long long wakes1 = switchesOf(mainTask);
+        double cpu0 = 0, cpu1 = 0;
+        for (const auto& [thread, sec] : threads0) cpu0 += sec;
+        for (const auto& [thread, sec] : threads1) cpu1 += sec;
         const double span = t1 - t0;
         const std::size_t n = frames_.size() - f0;
         std::vector<double> gaps;
@@ -216,7 +246,8 @@ public:
             std::printf("%s%s %.2f", first ? "" : ", ", thread.c_str(), d / span * 100);
             first = false;
         }
-        std::printf("]");
+        std::printf("]; main thread woken %.1f times/s",
+                    static_cast<double>(wakes1 - wakes0) / span);
         if (serverPid_) std::printf("; X server %.2f %%", (srv1 - srv0) / span * 100);
         std::printf("\n");
     }

@@ -1,6 +1,8 @@
 #include "DesktopHost.h"
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "core/HostRequest.h"
 #include "eng/Engine.h"
@@ -24,6 +26,12 @@ void DesktopHost::call(const char* name, const char* sig, int arg) {
     } else if (!std::strcmp(name, "openRate")) {
         note("Simulated: the store's rating page");
     }
+}
+
+double DesktopHost::nextDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Pending& p : pending_) soonest = std::min(soonest, p.due);
+    return soonest;
 }
 
 void DesktopHost::deliverDue() {

@@ -22,6 +22,8 @@ public:
     void call(const char* name, const char* sig, int arg) override;
     // Delivers the answers that are due; once per frame on the main thread.
     void deliverDue();
+    // The clock time of the next answer, +infinity for none.
+    double nextDue() const;
     std::size_t pending() const { return pending_.size(); }
 
     // Where the notes go (not owned; null: none are shown).

@@ -103,6 +103,9 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
         if (hooks.perFrame) hooks.perFrame();
         if (hooks.perFrameNotes) hooks.perFrameNotes(notes);
     };
+    opts.perFrameDue = [&host, &hooks] {
+        return hooks.perFrame ? 0.0 : host.nextDue();  // a hook of the tests' runs every frame
+    };
     opts.onResize = [](eng::Size) { AppDelegate::refit(); };
     if (hooks.atQuit) opts.onQuit = [&] { hooks.atQuit(host, recorder ? &*recorder : nullptr); };
     int status = eng::runDesktop(app, opts);

@@ -73,6 +73,7 @@ int main() {
     eng::WebOptions opts;
     opts.config = AppDelegate::config();
     opts.perFrame = [game] { game->host.stand_in.deliverDue(); };
+    opts.perFrameDue = [game] { return game->host.stand_in.nextDue(); };
     opts.onResize = [](eng::Size) { AppDelegate::refit(); };
     opts.onSaveRefused = [game](const std::string&) {
         const char* text = "Progress cannot be saved in this browser";

@@ -71,6 +71,9 @@ public:
     void update(float dt) override;
     std::size_t scheduleCount() const override { return liveScheds_; }
     std::size_t actionCount() const override { return liveActs_; }
+    double timeUntilDue() const override;
+    bool idleFor(float dt) const override;
+    void idle(float dt) override;
 
     void addSchedule(Node* n, const std::string& key, Node::ScheduleFn fn, float interval,
                      bool once);

@@ -1,6 +1,7 @@
 #include "eng/Director.h"
 
 #include <chrono>
+#include <limits>
 
 #include "Core.h"
 #include "eng/DrawList.h"
@@ -50,8 +51,21 @@ double Director::now() const {
 }
 
 void Director::postToMainThread(std::function<void()> fn) {
-    std::lock_guard<std::mutex> lock(postedMutex_);
-    posted_.push_back(std::move(fn));
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        posted_.push_back(std::move(fn));
+    }
+    if (wakeUp_) wakeUp_();
+}
+
+double Director::timeUntilDue() const {
+    {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        if (!posted_.empty()) return 0;
+    }
+    if (!animating_) return std::numeric_limits<double>::infinity();
+    if (next_) return 0;
+    return scheduler_->timeUntilDue();
 }
 
 void Director::runWithScene(Scene* s) {
@@ -171,9 +185,19 @@ void Director::mainLoop(float dt, Renderer* renderer) {
         return;
     }
     ++frames_;
-    runPosted();
-    applyPendingScene();
-    scheduler_->update(dt);
+    bool idle = !next_ && scheduler_->idleFor(dt);
+    if (idle) {
+        std::lock_guard<std::mutex> lock(postedMutex_);
+        idle = posted_.empty();
+    }
+    if (idle) {
+        scheduler_->idle(dt);
+    } else {
+        ++busyFrames_;
+        runPosted();
+        applyPendingScene();
+        scheduler_->update(dt);
+    }
     if (renderer) present(*renderer);
     AutoreleasePool::drain();
 }
@@ -205,7 +229,7 @@ void Director::reset() {
     AutoreleasePool::drain();
     textures_->removeAllTextures();
     animating_ = true;
-    frames_ = 0;
+    frames_ = busyFrames_ = 0;
     frame_->beginFrame();
     shown_->beginFrame();
     shownId_ = 0;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 
 #include "Core.h"
 #include "eng/Ref.h"
@@ -178,6 +179,48 @@ void CoreScheduler::update(float dt) {
     for (std::size_t i = 0; i < dueActions_.size(); ++i) stepAction(dueActions_[i], dt);
     dueSchedules_.clear();
     dueActions_.clear();
+}
+
+// The three below walk what update() walks, in the same terms: a node out
+// of the running scene neither fires nor counts its time, and a schedule
+// fires once its sum of frame times, plus the tolerance, reaches its
+// interval (the same float sums, so that a frame skipped as idle is one
+// update would have left alone).
+double CoreScheduler::timeUntilDue() const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (Node* n : timed_) {
+        const Node::Internal& in = *NodeAccess::find(*n);
+        if (in.schedules.empty() && in.actions.empty()) continue;
+        if (!n->isRunning()) continue;
+        if (!in.actions.empty()) return 0;
+        for (const Schedule& s : in.schedules)
+            soonest = std::min(soonest, std::max(0.0, double(s.interval) - s.acc - kTolerance));
+    }
+    return soonest;
+}
+
+bool CoreScheduler::idleFor(float dt) const {
+    for (Node* n : timed_) {
+        const Node::Internal& in = *NodeAccess::find(*n);
+        if (in.schedules.empty() && in.actions.empty()) continue;
+        if (!n->isRunning()) continue;
+        if (!in.actions.empty()) return false;
+        for (const Schedule& s : in.schedules) {
+            const float acc = s.acc + dt;
+            if (!(acc + kTolerance < s.interval)) return false;
+        }
+    }
+    return true;
+}
+
+void CoreScheduler::idle(float dt) {
+    for (Node* n : timed_) {
+        if (!n->isRunning()) continue;
+        for (Schedule& s : NodeAccess::find(*n)->schedules) {
+            s.acc += dt;
+            s.since += dt;
+        }
+    }
 }
 
 void CoreScheduler::clear() {

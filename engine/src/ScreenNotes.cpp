@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "eng/Platform.h"
 #include "eng/View.h"
@@ -32,6 +33,12 @@ std::vector<ScreenNotes::Shown> ScreenNotes::shown(double now) const {
 
 bool ScreenNotes::showing(double now) const {
     return !notes_.empty() && now - notes_.back().at < kShown + kFade;
+}
+
+double ScreenNotes::nextChange(double now) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Note& n : notes_) soonest = std::min(soonest, std::max(0.0, n.at + kShown - now));
+    return soonest;
 }
 
 void ScreenNotes::forgetFaded(double now) {

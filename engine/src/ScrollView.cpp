@@ -54,6 +54,7 @@ void ScrollView::setViewSize(const Size& s) {
 
 void ScrollView::setInnerContainerSize(const Size& s) {
     container_->setContentSize(s);
+    wake();
 }
 
 Size ScrollView::getInnerContainerSize() const {
@@ -71,6 +72,7 @@ void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
         scroll_->animating = false;
         container_->setPosition(offset);
     }
+    wake();
 }
 
 Vec2 ScrollView::getContentOffset() const {
@@ -117,10 +119,12 @@ void ScrollView::beginTouch() {
     scroll_->velocity = Vec2();
     scroll_->moved = Vec2();
     scroll_->animating = false;
+    wake();
 }
 
 void ScrollView::moveTouch(const Touch& t) {
     dragging_ = true;
+    wake();
     dragBy(convertToNodeSpace(t.location) - convertToNodeSpace(t.previousLocation));
 }
 
@@ -202,11 +206,24 @@ void ScrollView::tick(float dt) {
         if (std::fabs(target - *p[i]) < 0.5f) *p[i] = target;
     }
     container_->setPosition(pos);
+    // Come to rest: nothing to do until a touch, a wheel or a new offset
+    // (a tick a frame would keep the loop from sleeping).
+    if (s.velocity == Vec2() && pos == clamped(pos)) unschedule("eng.scroll");
+}
+
+Vec2 ScrollView::clamped(Vec2 pos) const {
+    const Vec2 lo = minOffset();
+    return Vec2(std::clamp(pos.x, lo.x, 0.f), std::clamp(pos.y, lo.y, 0.f));
+}
+
+void ScrollView::wake() {
+    if (isRunning() && !isScheduled("eng.scroll"))
+        schedule([this](float dt) { tick(dt); }, 0.f, "eng.scroll");
 }
 
 void ScrollView::onEnter() {
     Layer::onEnter();
-    if (!isScheduled("eng.scroll")) schedule([this](float dt) { tick(dt); }, 0.f, "eng.scroll");
+    wake();
     EventDispatcher* events = Director::getInstance()->getEventDispatcher();
     if (!events->hasListener(scroll_->wheel))
         scroll_->wheel = events->addWheelListener(

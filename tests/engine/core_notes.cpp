@@ -1,6 +1,8 @@
 // The notes a program shows over the scene: small text in a dark box near
 // the foot of the view, the newest lowest, at the same pixel size whatever
 // the window's scale, fading out and then gone.
+#include <limits>
+
 #include "FakePlatform.h"
 #include "eng/ScreenNotes.h"
 
@@ -84,6 +86,21 @@ TEST(ScreenNotes, FadeAfterAFewSecondsAndGo) {
         EXPECT_NEAR(d.boxes[0].opacity, c.opacity, 1) << c.at;
     }
     EXPECT_TRUE(notes.shown(200.0).empty());
+}
+
+TEST(ScreenNotes, NeedFramesOnlyWhileTheyFadeAndOnceWhenGone) {
+    const View view = portrait(540, 960);
+    ScreenNotes notes;
+    EXPECT_EQ(notes.nextChange(0.0), std::numeric_limits<double>::infinity());
+    notes.post("bought", 100.0);
+    notes.post("watched", 101.0);
+    EXPECT_DOUBLE_EQ(notes.nextChange(100.5), ScreenNotes::kShown - 0.5);  // the first to fade
+    EXPECT_EQ(notes.nextChange(100.0 + ScreenNotes::kShown + 0.1), 0.0);
+    // Faded but still held: one more frame takes it away.
+    const double gone = 101.0 + ScreenNotes::kShown + ScreenNotes::kFade + 0.1;
+    EXPECT_EQ(notes.nextChange(gone), 0.0);
+    draw(notes, view, gone);
+    EXPECT_EQ(notes.nextChange(gone), std::numeric_limits<double>::infinity());
 }
 
 TEST(ScreenNotes, AtMostThreeTheOldestGoesFirst) {

@@ -1,5 +1,7 @@
 // Actions and schedules: timing at 40 frames per second, exact end states,
 // what runs when, and stopping on removal.
+#include <limits>
+
 #include "FakePlatform.h"
 
 using namespace eng;
@@ -223,6 +225,94 @@ TEST_F(Timing, ACallbackMayUnscheduleItselfOrItsNode) {
     EXPECT_EQ(doomedTicks, 1);
     EXPECT_EQ(dir->getScheduler()->scheduleCount(), 0u);
     EXPECT_EQ(dir->getScheduler()->actionCount(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Frames with nothing due: skipped as idle by the director, slept through
+// by a backend.
+class IdleFrames : public Timing {};
+
+TEST_F(IdleFrames, OnlyTheFramesThatFireOrStepHaveWorkAndTheSumsAreAnUpdatesOwn) {
+    // A tick, a one-shot and a two-second clock on uneven frames: each call
+    // is told exactly the float sum that an update of every frame makes.
+    std::vector<float> ticks, clock;
+    int shots = 0;
+    node->schedule([&](float dt) { ticks.push_back(dt); }, 0.1f, "tick");
+    node->schedule([&](float dt) { clock.push_back(dt); }, 2.f, "clock");
+    node->scheduleOnce([&](float) { ++shots; }, 0.5f, "once");
+    const float steps[] = {0.025f, 0.026f, 0.024f, 0.031f, 0.019f};
+    float tickSum = 0, clockSum = 0;
+    std::vector<float> wantTicks, wantClock;
+    const std::uint64_t busyBefore = dir->getBusyFrameCount();
+    int firing = 0;
+    for (int i = 0; i < 400; ++i) {
+        const float dt = steps[i % 5];
+        // What the scheduler would do with every frame, by hand.
+        tickSum += dt;
+        clockSum += dt;
+        const std::size_t calls = ticks.size() + clock.size() + static_cast<std::size_t>(shots);
+        dir->mainLoop(dt);
+        if (ticks.size() + clock.size() + static_cast<std::size_t>(shots) != calls) ++firing;
+        if (ticks.size() > wantTicks.size()) {
+            wantTicks.push_back(tickSum);
+            tickSum = 0;
+        }
+        if (clock.size() > wantClock.size()) {
+            wantClock.push_back(clockSum);
+            clockSum = 0;
+        }
+    }
+    EXPECT_EQ(ticks, wantTicks);
+    EXPECT_EQ(clock, wantClock);
+    EXPECT_EQ(shots, 1);
+    EXPECT_GE(ticks.size(), 100u);
+    // Work in the frames that called something, and in no other.
+    EXPECT_EQ(dir->getBusyFrameCount() - busyBefore, static_cast<std::uint64_t>(firing));
+    EXPECT_LT(firing, 130);
+}
+
+TEST_F(IdleFrames, TheTimeUntilDueIsTheNextTickOrNoneAndARunningActionWantsEveryFrame) {
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(dir->timeUntilDue(), inf);
+    node->schedule([](float) {}, 0.1f, "tick");
+    EXPECT_NEAR(dir->timeUntilDue(), 0.1, 1e-3);
+    frames(1);
+    EXPECT_NEAR(dir->timeUntilDue(), 0.075, 1e-3);
+    // Off the stage a node's schedules wait, and want nothing.
+    RefPtr<Node> off(Node::create());
+    off->schedule([](float) {}, 0.01f, "fast");
+    off->runAction(RotateBy::create(1.f, 90.f));
+    EXPECT_NEAR(dir->timeUntilDue(), 0.075, 1e-3);
+    // An action on the stage steps every frame; when it ends, the tick again.
+    int steps = 0;
+    node->runAction(
+        Sequence::create({DelayTime::create(0.2f), CallFunc::create([&] { ++steps; })}));
+    EXPECT_EQ(dir->timeUntilDue(), 0);
+    const std::uint64_t busy = dir->getBusyFrameCount();
+    frames(8);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(dir->getBusyFrameCount() - busy, 8u);
+    EXPECT_GT(dir->timeUntilDue(), 0);
+    // A posted task or a scene waiting to come in is due at once; stopped,
+    // only a posted task is.
+    dir->postToMainThread([] {});
+    EXPECT_EQ(dir->timeUntilDue(), 0);
+    frames(1);
+    dir->replaceScene(Scene::create());
+    EXPECT_EQ(dir->timeUntilDue(), 0);
+    frames(1);
+    dir->stopAnimation();
+    EXPECT_EQ(dir->timeUntilDue(), inf);
+    int woken = 0;
+    dir->setWakeUp([&] { ++woken; });
+    dir->postToMainThread([] {});
+    dir->setWakeUp(nullptr);
+    EXPECT_EQ(woken, 1);
+    EXPECT_EQ(dir->timeUntilDue(), 0);
+    dir->startAnimation();
 }
 
 }  // namespace

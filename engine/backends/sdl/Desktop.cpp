@@ -179,6 +179,8 @@ bool overtaken(const SDL_Event& e, const SDL_Event& next) {
 // The back key as an event of its own, queued with those that reach the
 // game.
 constexpr Uint32 kBackKey = SDL_USEREVENT + 0x4271;
+// A task was posted to the main thread (it only wakes the loop).
+constexpr Uint32 kWakeEvent = SDL_USEREVENT + 0x4272;
 
 // The name of the GL that `r` draws with, when it draws with one that
 // rasterises on the CPU (a machine without a GPU: Mesa's llvmpipe,
@@ -526,12 +528,33 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             recorder->frame();
         };
 
-        // Ticks fall on a grid of the animation interval (every 50 ms while
-        // stopped, for the tasks posted to the main thread); between them the
-        // loop sleeps until the next one or an event, whichever comes first.
-        // A recorded session runs whole frames counted from its start.
+        // Seconds from the last frame (`since` ago) until one has work: the
+        // director's schedules and actions or posted tasks, the host's
+        // answers, the notes' fading.
+        auto workIn = [&](double since) {
+            double in = d->timeUntilDue();
+            const double now = d->now();
+            if (opts.perFrameDue) in = std::min(in, opts.perFrameDue() - now + since);
+            if (opts.notes && d->isAnimating())
+                in = std::min(in, opts.notes->nextChange(now) + since);
+            return in;
+        };
+        // A task posted from another thread wakes the loop.
+        d->setWakeUp([] {
+            SDL_Event wake{};
+            wake.type = kWakeEvent;
+            SDL_PushEvent(&wake);
+        });
+
+        // Ticks fall on a grid of the animation interval (50 ms while
+        // stopped). A tick with nothing to do (no action running, no
+        // schedule or answer due) is slept through: the loop sleeps until
+        // the tick at which something is, or an event, whichever comes
+        // first, and the frame then steps the time slept in one. A recorded
+        // session runs whole frames counted from its start.
         Uint64 lastTick = startTicks;
-        double due = 0;  // seconds after lastTick
+        double due = 0;   // seconds after lastTick: the next tick of the grid
+        double wake = 0;  // seconds after lastTick: the tick slept until
         long long framesRun = 0;
         double dropped = 0;  // seconds a recorded session fell behind and let go
         bool quit = status != 0;
@@ -546,13 +569,24 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             } else {
                 if (!d->isAnimating()) interval = std::max(interval, 0.05);
                 due = std::min(due, interval);
-                left = due - seconds(SDL_GetPerformanceCounter() - lastTick);
+                const double since = seconds(SDL_GetPerformanceCounter() - lastTick);
+                const double need = workIn(since);
+                wake = due;
+                if (need > due)
+                    wake = std::isinf(need)
+                               ? need
+                               : due + interval * std::ceil((need - due) / interval - 1e-6);
+                left = wake - since;
             }
-            const int waitMs = left > 0 ? static_cast<int>(std::ceil(left * 1000.0)) : 0;
+            // -1: until an event.
+            const int waitMs = std::isinf(left) ? -1
+                               : left > 0
+                                   ? static_cast<int>(std::ceil(std::min(left, 3600.0) * 1000.0))
+                                   : 0;
 
             bool handled = false;  // something to show at once
             SDL_Event e;
-            int got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
+            int got = waitMs != 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
             for (; got && !quit; got = SDL_PollEvent(&e)) {
                 if (e.type == SDL_QUIT) {
                     quit = true;
@@ -611,14 +645,15 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                 // Input shows at once, not at the next tick.
                 applyQueued();
                 const double since = seconds(now - lastTick);
-                if (since + 0.0005 >= due) {
+                if (since + 0.0005 >= wake) {
                     // A long stall must not fast-forward the game by seconds
-                    // in one frame.
-                    const double dt = std::min(since, 0.25);
+                    // in one frame: a quarter of a second past the tick slept
+                    // until at most.
+                    const double dt = std::min(since, wake + 0.25 - interval);
                     lastTick = now;
                     // The next tick keeps to the grid, unless this one was
                     // late by more than a whole interval.
-                    due = since - due < interval ? interval - (since - due) : interval;
+                    due = since - wake < interval ? interval - (since - wake) : interval;
                     if (opts.perFrame) opts.perFrame();
                     // Presents only what changed; nothing at all on a still
                     // screen.
@@ -632,6 +667,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             if (d->needsRedraw()) d->present(renderer);
         }
         d->setOverlay(nullptr);
+        d->setWakeUp(nullptr);
         if (opts.onQuit && status == 0) opts.onQuit();
         Settings::getInstance()->flush();
         if (status == 0) {

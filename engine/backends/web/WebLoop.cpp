@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <emscripten.h>
+#include <emscripten/eventloop.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,7 +75,7 @@ public:
             });
         }
         SDL_AddEventWatch(&WebLoop::watch, this);
-        last_ = due_ = seconds();
+        last_ = grid_ = wake_ = seconds();
         savedFlushes_ = Settings::getInstance()->flushCount();
         emscripten_set_main_loop_arg(&WebLoop::frameThunk, this, 0, 0);
     }
@@ -83,13 +86,59 @@ private:
     // Runs as SDL queues the event, from the browser's own event handler:
     // the frames are stopped while the tab is hidden, so only here can the
     // tab coming back start them again.
+    // The same for a loop asleep until its next tick: any event wakes it.
     static int watch(void* self, SDL_Event* e) {
+        auto* loop = static_cast<WebLoop*>(self);
         if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_SHOWN &&
-            static_cast<WebLoop*>(self)->paused_) {
-            static_cast<WebLoop*>(self)->paused_ = false;
+            loop->paused_) {
+            loop->paused_ = false;
             emscripten_resume_main_loop();
         }
+        if (loop->asleep_ && !loop->paused_) loop->wakeUp();
         return 1;
+    }
+
+    static void timerThunk(void* self) {
+        auto* loop = static_cast<WebLoop*>(self);
+        loop->timer_ = 0;
+        if (loop->asleep_) loop->wakeUp();
+    }
+
+    void wakeUp() {
+        asleep_ = false;
+        if (timer_) emscripten_clear_timeout(timer_);
+        timer_ = 0;
+        emscripten_resume_main_loop();
+    }
+
+    // The tick to run the next frame at: the next of the grid, or the one
+    // at which something is due (schedules and actions, the host's
+    // answers, the notes' fading); the ticks between change nothing.
+    void plan(double interval) {
+        Director* d = Director::getInstance();
+        const double now = seconds();
+        double need = d->timeUntilDue();
+        const double clock = d->now();
+        if (opts_.perFrameDue) need = std::min(need, opts_.perFrameDue() - clock + (now - last_));
+        if (opts_.notes) need = std::min(need, opts_.notes->nextChange(clock) + (now - last_));
+        const double at = last_ + need;
+        wake_ = grid_;
+        if (at > grid_)
+            wake_ = std::isinf(need) ? need
+                                     : grid_ + interval * std::ceil((at - grid_) / interval - 1e-6);
+    }
+
+    // Stops asking for animation frames until the tick planned (or an
+    // event), when that is more than a frame and a half away.
+    void sleepIfIdle(double interval) {
+        if (!Director::getInstance()->isAnimating()) return;
+        const double left = wake_ - seconds();
+        if (left < 1.5 * interval) return;
+        asleep_ = true;
+        emscripten_pause_main_loop();
+        // A little early: the animation frame after the timer runs the tick.
+        if (!std::isinf(left))
+            timer_ = emscripten_set_timeout(&WebLoop::timerThunk, (left - 0.004) * 1000, this);
     }
 
     static double seconds() { return emscripten_get_now() / 1000.0; }
@@ -122,7 +171,7 @@ private:
             touches_.forgetMouse();
         } else {
             runtime_.enterForeground();
-            last_ = due_ = seconds();  // the hidden time is not one long frame
+            last_ = grid_ = wake_ = seconds();  // the hidden time is not one long frame
         }
     }
 
@@ -179,13 +228,21 @@ private:
             handle(e);
             handled = true;
         }
+        Director* d = Director::getInstance();
+        double interval = d->getAnimationInterval();
+        if (interval <= 0) interval = opts_.config.frameInterval;
+        // Input may have started something: due at the next tick.
+        plan(interval);
         // Input shows on this animation frame, not at the next tick.
-        if (!hidden_ && !step() && handled && Director::getInstance()->isAnimating())
-            Director::getInstance()->present(renderer_);
+        if (!hidden_ && !step(interval) && handled && d->isAnimating()) d->present(renderer_);
         save();
         if (hidden_ && !paused_) {
             paused_ = true;
             emscripten_pause_main_loop();
+        }
+        if (!hidden_) {
+            plan(interval);
+            sleepIfIdle(interval);
         }
     }
 
@@ -194,18 +251,17 @@ private:
     // whole intervals, so 40 frames a second on a 60 Hz display alternate
     // one and two refreshes. A frame that changed nothing draws nothing,
     // and the canvas keeps showing the last one.
-    bool step() {
+    bool step(double interval) {
         Director* d = Director::getInstance();
-        double interval = d->getAnimationInterval();
-        if (interval <= 0) interval = opts_.config.frameInterval;
         const double now = seconds();
         // A refresh early by a fraction of a millisecond is this frame's.
-        if (now < due_ - 0.002) return false;
-        due_ = std::max(due_ + interval, now - interval);
+        if (now < wake_ - 0.002) return false;
+        grid_ = std::max(wake_ + interval, now - interval);
 
         if (opts_.perFrame) opts_.perFrame();
-        // A stalled tab must not fast-forward the game by seconds in one frame.
-        const double dt = std::min(now - last_, 0.25);
+        // A stalled tab must not fast-forward the game by seconds in one
+        // frame: a quarter of a second past the tick planned at most.
+        const double dt = std::min(now - last_, wake_ - last_ + 0.25 - interval);
         last_ = now;
         d->mainLoop(static_cast<float>(dt), d->isAnimating() ? &renderer_ : nullptr);
         return true;
@@ -236,8 +292,12 @@ private:
     std::string noteFont_;  // full path
     // Last: it goes first, releasing every scene while the rest is here.
     Runtime runtime_;
-    double last_ = 0, due_ = 0;
+    // The last director frame, the next tick of the grid, the tick the
+    // next frame runs at (the grid's, or a later one when nothing is due).
+    double last_ = 0, grid_ = 0, wake_ = 0;
     bool hidden_ = false, paused_ = false;
+    bool asleep_ = false;  // no animation frames until wake_ or an event
+    long timer_ = 0;
     std::uint64_t savedFlushes_ = 0;
     bool refusalTold_ = false;
 };

@@ -52,7 +52,22 @@ public:
     // the autorelease pool.
     // While stopped it only runs the posted tasks (and drains the pool):
     // backends keep calling it, at least every 50 ms, in the background.
+    // A frame with nothing due (no posted task, no scene waiting to come
+    // in, no action running, no schedule firing) only moves the schedules'
+    // clocks on, as a whole frame would, and presents.
     void mainLoop(float dt, Renderer* renderer = nullptr);
+    // Seconds of frame time from the last mainLoop until a frame has work:
+    // 0 when the next one has (a posted task, a pending scene, a running
+    // action), +infinity when nothing is scheduled (or, stopped, nothing
+    // posted). The frames before then would change nothing a player sees:
+    // a backend may sleep through them and hand the time over in one
+    // frame. Input, the backend's own timers and a redraw come on top.
+    double timeUntilDue() const;
+    // Called, from whichever thread posts, after a task was posted: a
+    // backend that sleeps wakes its loop here. Empty for none.
+    void setWakeUp(std::function<void()> wake) { wakeUp_ = std::move(wake); }
+    // Frames that had work (mainLoop calls that were not idle).
+    std::uint64_t getBusyFrameCount() const { return busyFrames_; }
     // Shows the screen as it stands, through `renderer`, without stepping
     // the clock. It records the shown scene's draw calls; when they are the
     // same as at the last present, the view is unchanged, the renderer
@@ -121,7 +136,8 @@ private:
     std::unique_ptr<View> view_;
     double interval_ = 1.0 / 60.0;
     bool animating_ = true;
-    std::uint64_t frames_ = 0;
+    std::uint64_t frames_ = 0, busyFrames_ = 0;
+    std::function<void()> wakeUp_;
     // The frame being recorded and the last one presented, its id (ids
     // are never reused, across resets too) and the view it was drawn for.
     std::unique_ptr<DrawList> frame_, shown_;
@@ -141,7 +157,7 @@ private:
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<TextureCache> textures_;
     Platform* platform_ = nullptr;
-    std::mutex postedMutex_;
+    mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
 };
 

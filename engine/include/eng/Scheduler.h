@@ -22,6 +22,17 @@ public:
     virtual void update(float dt) = 0;
     virtual std::size_t scheduleCount() const = 0;
     virtual std::size_t actionCount() const = 0;
+
+    // Frames with nothing due. Seconds of frame time from the last update
+    // until a schedule fires: 0 while an action runs (it steps every
+    // frame) or a schedule fires every frame, +infinity with nothing
+    // scheduled. Only nodes in the running scene count.
+    virtual double timeUntilDue() const = 0;
+    // Whether update(dt) would fire no schedule and step no action.
+    virtual bool idleFor(float dt) const = 0;
+    // What update(dt) does when idleFor(dt): each schedule's clock moves on,
+    // the same sums an update makes, and nothing runs.
+    virtual void idle(float dt) = 0;
 };
 
 }  // namespace eng

@@ -35,6 +35,9 @@ public:
     // Whether a note shows or fades at `now`: frames must be drawn while
     // this holds, and once more after, for the notes to fade and go.
     bool showing(double now) const;
+    // Seconds from `now` until what draw() shows changes: 0 while a note
+    // fades (or has faded and is still to go), +infinity with none.
+    double nextChange(double now) const;
 
     // Draws the notes, newest lowest, centred near the foot of the view in
     // small text of `fontPath` (full path) whatever the window's scale.

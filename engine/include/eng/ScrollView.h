@@ -20,6 +20,8 @@ namespace eng {
 // scrolls instead. It clips its children, so touches outside the view never
 // reach its content. The mouse wheel over the view scrolls it by a fifth of
 // the view a notch (a horizontal view takes the plain wheel too).
+// At rest it costs no frame; the container is moved through
+// setContentOffset, which sets it going again.
 class ScrollView : public Layer {
 public:
     enum class Direction { Horizontal, Vertical, Both };
@@ -54,6 +56,8 @@ private:
     bool turnWheel(Vec2 world, Vec2 notches);
     void dragBy(Vec2 delta);
     Vec2 minOffset() const;
+    Vec2 clamped(Vec2 pos) const;  // within the ends
+    void wake();                   // ticks again, until at rest
     Vec2 axisMask() const;
 
     Direction direction_ = Direction::Horizontal;

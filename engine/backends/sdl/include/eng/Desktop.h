@@ -52,6 +52,10 @@ struct DesktopOptions {
     // Runs on the main thread once per frame before the director's frame
     // (hosts use it to deliver their queued answers).
     std::function<void()> perFrame;
+    // The clock time (the director's now()) at which perFrame next has
+    // work, +infinity for none: the loop sleeps no longer than that.
+    // Without it perFrame runs only in the frames that come anyway.
+    std::function<double()> perFrameDue;
     // Runs after the window was resized and the view got the new frame
     // size (pixels), so the game can choose its fit again. Without it the
     // current fit is kept and recomputed for the new size.

@@ -31,6 +31,9 @@ struct WebOptions {
     // Runs once per frame before the director's frame (hosts use it to
     // deliver their queued answers).
     std::function<void()> perFrame;
+    // The clock time (the director's now()) at which perFrame next has
+    // work, +infinity for none: the loop sleeps no longer than that.
+    std::function<double()> perFrameDue;
     // Runs after the canvas changed size and the view got the new frame
     // size (pixels), so the application can choose its fit again. Without it
     // the current fit is kept and recomputed for the new size.
