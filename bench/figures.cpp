@@ -6,6 +6,7 @@
 //                                       objects per scene; 1,000 replacements
 //   brainvale_figures text              label re-rasterisations per frame in
 //                                       steady state, per scene
+//   brainvale_figures change            CPU of a level start and a shop visit
 //   brainvale_figures seed DIR LEVEL    a saved game at LEVEL in DIR, for the
 //                                       window figures
 #include <SDL.h>
@@ -18,7 +19,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,6 +36,7 @@
 #include "screens/SceneHome.h"
 #include "screens/SceneRate.h"
 #include "screens/SceneShop.h"
+#include "sdl/PictureCache.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlRenderer.h"
 
@@ -359,6 +363,104 @@ int text() {
     return 0;
 }
 
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Screen changes as a player makes them: each level started through the
+// router, then the shop, then the next level. A change is the CPU time of
+// every frame from the request to the first frame drawn with the new
+// screen built (the old one released, the deferred build, the purge, the
+// labels rasterised by that first draw), headless.
+int change() {
+    bench::Game h;
+    Frames f(h);
+    h.launch();
+    if (!f.until("SceneHome")) return std::fprintf(stderr, "home not built\n"), 1;
+    f.wait(0.5);
+    std::vector<double> level, shop, levelFrame, shopFrame;
+    auto measure = [&](const std::function<void()>& request, const std::string& name,
+                       std::vector<double>& total, std::vector<double>& worst) {
+        const double t0 = bench::cpuSeconds();
+        double longest = 0;
+        request();
+        for (int i = 0; i < 200; ++i) {
+            const double a = bench::cpuSeconds();
+            f.run(1);
+            longest = std::max(longest, bench::cpuSeconds() - a);
+            SceneFrame* fr = h.frame();
+            if (fr && h.sceneName() == name && fr->isScheduled("update")) break;
+        }
+        total.push_back((bench::cpuSeconds() - t0) * 1e3);
+        worst.push_back(longest * 1e3);
+        if (h.sceneName() != name) std::fprintf(stderr, "%s not built\n", name.c_str());
+        f.wait(0.3);
+    };
+    for (int n = 1; n <= 31; ++n) {
+        char name[8];
+        std::snprintf(name, sizeof name, "S0%02d", n);
+        measure([n] { ControlData::sendLevel(n); }, name, level, levelFrame);
+        measure([] { eng::Director::getInstance()->replaceScene(SceneShop::createScene()); },
+                "SceneShop", shop, shopFrame);
+    }
+    auto print = [](const char* what, const std::vector<double>& total,
+                    const std::vector<double>& worst) {
+        const double m = median(total);
+        std::printf(
+            "  %-12s median %6.2f ms, max %6.2f ms; its longest frame median %6.2f ms"
+            "  (goal median <= 5 ms) %s\n",
+            what, m, *std::max_element(total.begin(), total.end()), median(worst),
+            m <= 5 ? "ok" : "MISS");
+    };
+    std::printf(
+        "screen changes, headless, CPU from the request to the first frame drawn built"
+        " (31 of each)\n");
+    print("level start", level, levelFrame);
+    print("shop visit", shop, shopFrame);
+    auto& pictures = static_cast<eng::SdlGraphics&>(h.host().graphics()).pictures();
+    std::printf("  pictures: %llu decoded, %llu loads shared or kept; %.1f MB kept unused now\n",
+                static_cast<unsigned long long>(pictures.decodes()),
+                static_cast<unsigned long long>(pictures.hits()),
+                static_cast<double>(pictures.unusedBytes()) / (1 << 20));
+
+    // Every picture of the game decoded once by each decoder, best of three.
+    std::vector<std::string> files;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(BRAINVALE_ASSET_DIR))
+        if (e.is_regular_file() &&
+            (e.path().extension() == ".png" || e.path().extension() == ".jpg"))
+            files.push_back(e.path().string());
+    double ours = 1e9, theirs = 1e9;
+    std::size_t pixels = 0, differ = 0;
+    for (int round = 0; round < 3; ++round) {
+        double t0 = bench::cpuSeconds();
+        std::vector<std::shared_ptr<eng::Picture>> a, b;
+        for (const std::string& f : files) a.push_back(eng::decodePicture(f, 4096));
+        double t1 = bench::cpuSeconds();
+        for (const std::string& f : files) b.push_back(eng::decodePictureWithSdlImage(f, 4096));
+        double t2 = bench::cpuSeconds();
+        ours = std::min(ours, t1 - t0);
+        theirs = std::min(theirs, t2 - t1);
+        pixels = differ = 0;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (!a[i] || !b[i]) {
+                ++differ;
+                continue;
+            }
+            const SDL_Surface* x = a[i]->surface();
+            const SDL_Surface* y = b[i]->surface();
+            pixels += std::size_t(x->w) * x->h;
+            differ += x->w != y->w || x->h != y->h ||
+                      std::memcmp(x->pixels, y->pixels, std::size_t(x->pitch) * x->h) != 0;
+        }
+    }
+    std::printf(
+        "  decoding all %zu pictures (%.1f million pixels): %.1f ms, SDL_image %.1f ms;"
+        " %zu differ\n",
+        files.size(), static_cast<double>(pixels) * 1e-6, ours * 1e3, theirs * 1e3, differ);
+    return 0;
+}
+
 }  // namespace
 
 // A saved game in `dir` whose highest level is `level`, with the gift's
@@ -381,7 +483,8 @@ int main(int argc, char** argv) {
     if (mode == "startup") return startup();
     if (mode == "memory") return memory(argc > 2 && !std::strcmp(argv[2], "--pixels"));
     if (mode == "text") return text();
+    if (mode == "change") return change();
     if (mode == "seed" && argc == 4) return seed(argv[2], std::atoi(argv[3]));
-    std::fprintf(stderr, "usage: brainvale_figures startup|memory|text|seed DIR LEVEL\n");
+    std::fprintf(stderr, "usage: brainvale_figures startup|memory|text|change|seed DIR LEVEL\n");
     return 2;
 }

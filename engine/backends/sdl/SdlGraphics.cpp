@@ -1,6 +1,5 @@
 #include "sdl/SdlGraphics.h"
 
-#include <SDL_image.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -9,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+
+#include "sdl/PictureCache.h"
 
 namespace eng {
 
@@ -22,11 +23,23 @@ SDL_Surface* makeRgbaSurface(int w, int h) {
 SdlTextureData::SdlTextureData(SDL_Surface* rgba)
     : surface_(rgba), token_(std::make_shared<char>(0)) {}
 
+SdlTextureData::SdlTextureData(std::shared_ptr<const Picture> picture,
+                               std::weak_ptr<PictureCache> cache)
+    : surface_(picture->surface()),
+      token_(std::make_shared<char>(0)),
+      picture_(std::move(picture)),
+      cache_(std::move(cache)) {}
+
 SdlTextureData::~SdlTextureData() {
+    if (picture_) {
+        picture_.reset();
+        if (auto cache = cache_.lock()) cache->trim();
+        return;
+    }
     SDL_FreeSurface(surface_);
 }
 
-SdlGraphics::SdlGraphics() {
+SdlGraphics::SdlGraphics() : pictures_(std::make_shared<PictureCache>()) {
     // TTF_Init counts its callers, so several owners may share it.
     ttfReady_ = TTF_Init() == 0;
 #ifdef __GLIBC__
@@ -47,98 +60,15 @@ SdlGraphics::~SdlGraphics() {
 }
 
 namespace {
-
 // No picture of the game comes near this; a header that claims more is
 // damaged or hostile, and decoding it would take seconds and gigabytes.
 constexpr int kMaxImageSide = 4096;
-
-unsigned be16(const unsigned char* p) {
-    return static_cast<unsigned>(p[0]) << 8 | p[1];
-}
-
-// The size a PNG or JPEG file's header claims, read without decoding it;
-// false when the header says nothing (another format, or cut short).
-bool claimedSize(const std::string& path, long& w, long& h) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char head[65536];
-    std::size_t n = std::fread(head, 1, sizeof head, f);
-    std::fclose(f);
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (n >= 24 && std::memcmp(head, png, 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0) {
-        w = static_cast<long>(be16(head + 16) << 16 | be16(head + 18));
-        h = static_cast<long>(be16(head + 20) << 16 | be16(head + 22));
-        return true;
-    }
-    if (n < 4 || head[0] != 0xFF || head[1] != 0xD8) return false;
-    // JPEG: the segments up to the first frame header (SOF0 to SOF15, but
-    // not DHT, JPG and DAC), which holds the size.
-    std::size_t at = 2;
-    while (at + 9 <= n) {
-        if (head[at] != 0xFF) return false;
-        const unsigned marker = head[at + 1];
-        if (marker == 0xFF) {
-            ++at;
-            continue;
-        }
-        const unsigned length = be16(head + at + 2);
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-            marker != 0xCC) {
-            h = static_cast<long>(be16(head + at + 5));
-            w = static_cast<long>(be16(head + at + 7));
-            return true;
-        }
-        if (length < 2) return false;
-        at += 2 + length;
-    }
-    return false;
-}
-
-// True for a PNG file whose chunks stop before IEND: cut short. Some of
-// those (a palette picture cut inside its tRNS chunk) send libpng round a
-// loop of CRC warnings that never ends, so they are never decoded.
-bool pngCutShort(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    unsigned char head[8];
-    bool cut = false;
-    if (std::fread(head, 1, 8, f) == 8 && std::memcmp(head, png, 8) == 0 &&
-        std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        long at = 8;
-        cut = true;
-        while (at + 12 <= size && std::fseek(f, at, SEEK_SET) == 0 &&
-               std::fread(head, 1, 8, f) == 8) {
-            const long length = static_cast<long>(be16(head) << 16 | be16(head + 2));
-            if (length < 0 || at + 12 + length > size) break;
-            if (std::memcmp(head + 4, "IEND", 4) == 0) {
-                cut = false;
-                break;
-            }
-            at += 12 + length;
-        }
-    }
-    std::fclose(f);
-    return cut;
-}
-
 }  // namespace
 
 std::unique_ptr<TextureData> SdlGraphics::loadImage(const std::string& fullPath) {
-    long cw = 0, ch = 0;
-    if (claimedSize(fullPath, cw, ch) && (cw > kMaxImageSide || ch > kMaxImageSide)) return nullptr;
-    if (pngCutShort(fullPath)) return nullptr;
-    SDL_Surface* raw = IMG_Load(fullPath.c_str());
-    if (!raw) return nullptr;
-    if (raw->w > kMaxImageSide || raw->h > kMaxImageSide) {
-        SDL_FreeSurface(raw);
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) return nullptr;
-    return std::make_unique<SdlTextureData>(rgba);
+    std::shared_ptr<Picture> picture = pictures_->load(fullPath, kMaxImageSide);
+    if (!picture) return nullptr;
+    return std::make_unique<SdlTextureData>(std::move(picture), pictures_);
 }
 
 std::unique_ptr<TextureData> SdlGraphics::makeSolid(int w, int h, Color4 c) {

@@ -17,9 +17,14 @@ namespace eng {
 
 // Pixels in an RGBA32 surface. The token lets renderers notice that the
 // data they uploaded has gone (a new object may reuse the address).
+class Picture;
+class PictureCache;
+
 class SdlTextureData : public TextureData {
 public:
     explicit SdlTextureData(SDL_Surface* rgba);  // takes ownership
+    // A picture of `cache` (shared with it), which is told when this goes.
+    SdlTextureData(std::shared_ptr<const Picture> picture, std::weak_ptr<PictureCache> cache);
     ~SdlTextureData() override;
     int width() const override { return surface_->w; }
     int height() const override { return surface_->h; }
@@ -29,6 +34,8 @@ public:
 private:
     SDL_Surface* surface_;
     std::shared_ptr<void> token_;
+    std::shared_ptr<const Picture> picture_;  // the surface's owner, when it has one
+    std::weak_ptr<PictureCache> cache_;
 };
 
 class SdlGraphics : public Graphics {
@@ -46,6 +53,8 @@ public:
     bool fontUsable(const std::string& fullPath) override;
 
     std::size_t openFontCount() const { return fonts_.size(); }
+    // The decoded pictures kept across scenes.
+    PictureCache& pictures() { return *pictures_; }
 
 private:
     struct Layout {
@@ -62,6 +71,7 @@ private:
 
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
     bool ttfReady_ = false;
+    std::shared_ptr<PictureCache> pictures_;
 };
 
 // A fresh RGBA32 surface, cleared to transparent.
