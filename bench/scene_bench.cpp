@@ -24,7 +24,7 @@
 namespace {
 
 constexpr int kW = 1080, kH = 1920;
-constexpr double kFullGoalMs = 8, kMovedGoalMs = 2;
+constexpr double kFullGoalMs = 2.5, kMovedGoalMs = 0.5;
 constexpr double kStepGoal = 200000;
 // Presents of the moved-sprite frame per scene, the sprite there and back.
 constexpr int kMoves = 120;
@@ -132,6 +132,15 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
             if (tPlain.back() > 0) ratios.push_back(tOurs.back() / tPlain.back());
             turn = (turn + 1) % 3;
         }
+        // The same copy again and again: source and target stay in the
+        // caches, the fastest a frame's pixels can be moved at all.
+        std::vector<double> tWarm;
+        for (int i = 0; i < 12; ++i) {
+            const double t0 = bench::cpuSeconds();
+            std::memcpy(copyTo.data(), copyFrom.data(), frameBytes);
+            benchmark::ClobberMemory();
+            if (i >= 2) tWarm.push_back(bench::cpuSeconds() - t0);
+        }
         benchmark::DoNotOptimize(copyTo.data());
         const long pxFull = differingPixels(oursTarget, plainTarget);
 
@@ -183,6 +192,7 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
         state.counters["ours_ms"] = median(tOurs) * 1e3;
         state.counters["plain_ms"] = median(tPlain) * 1e3;
         state.counters["copy_ms"] = median(tCopy) * 1e3;
+        state.counters["warm_ms"] = median(tWarm) * 1e3;
         state.counters["moved_ms"] = median(tMoved) * 1e3;
         state.counters["moves"] = static_cast<double>(tMoved.size() + (moved ? 1 : 0));
         state.counters["partial"] = partial;
@@ -225,9 +235,10 @@ double counter(const benchmark::BenchmarkReporter::Run& r, const char* name) {
 
 void printTable(const Figures& f) {
     std::printf("\nFrame cost at %dx%d, software renderer (CPU ms per frame, medians)\n", kW, kH);
-    std::printf("%-10s %7s %8s %7s %6s %6s %8s %9s %7s %7s %8s %8s %5s  %s\n", "scene", "full",
-                "plain", "copy", "x_copy", "ratio", "moved", "moved_px", "partial", "px_full",
-                "px_moved", "visit_us", "draws", "goal full <= 8, moved <= 2, pixels same");
+    std::printf("%-10s %7s %8s %6s %6s %6s %6s %6s %8s %9s %7s %7s %8s %8s %5s  %s\n", "scene",
+                "full", "plain", "warm", "cold", "x_warm", "x_cold", "ratio", "moved", "moved_px",
+                "partial", "px_full", "px_moved", "visit_us", "draws",
+                "goal full <= 2.5, moved <= 0.5, pixels same");
     int frameMiss = 0, movedMiss = 0, pixelMiss = 0, stepMiss = 0;
     for (const auto& r : f.runs) {
         std::string name = r.run_name.function_name;
@@ -239,6 +250,7 @@ void printTable(const Figures& f) {
             continue;
         }
         const double full = counter(r, "ours_ms"), copy = counter(r, "copy_ms");
+        const double warm = counter(r, "warm_ms");
         const double moved = counter(r, "moved_ms");
         const bool hasMoved = counter(r, "moves") > 0;
         const bool fullOk = full <= kFullGoalMs, movedOk = hasMoved && moved <= kMovedGoalMs;
@@ -254,16 +266,20 @@ void printTable(const Figures& f) {
                           counter(r, "moves"));
         }
         std::printf(
-            "%-10s %7.3f %8.3f %7.3f %6.1f %6.3f %8.3f %9s %7s %7.0f %8.0f %8.1f %5.0f  %s %s %s\n",
-            name.c_str(), full, counter(r, "plain_ms"), copy, copy > 0 ? full / copy : 0,
-            counter(r, "ratio"), moved, size, parts, counter(r, "px_differ"),
+            "%-10s %7.3f %8.3f %6.3f %6.3f %6.1f %6.1f %6.3f %8.3f %9s %7s %7.0f %8.0f %8.1f %5.0f"
+            "  %s %s %s\n",
+            name.c_str(), full, counter(r, "plain_ms"), warm, copy, warm > 0 ? full / warm : 0,
+            copy > 0 ? full / copy : 0, counter(r, "ratio"), moved, size, parts,
+            counter(r, "px_differ"),
             counter(r, "px_moved"), counter(r, "visit_us"), counter(r, "draws"),
             fullOk ? "ok" : "MISS", movedOk ? "ok" : "MISS", same ? "same" : "DIFFER");
     }
     std::printf(
         "full: a whole frame drawn by the engine's renderer; plain: the same draw list replayed\n"
-        "  through raw SDL calls; copy: memcpy of one %dx%d RGBA frame (8.3 MB), the limit;\n"
-        "  x_copy = full / copy; ratio: median of full / plain over adjacent frames;\n"
+        "  through raw SDL calls; warm, cold: memcpy of one %dx%d RGBA frame (8.3 MB), the\n"
+        "  limit, again and again (source and target in the caches) and between the frames\n"
+        "  (as they leave the caches); x_warm, x_cold = full / warm, full / cold; ratio: median\n"
+        "  of full / plain over adjacent frames;\n"
         "  moved: the director's present after one sprite (moved_px, design units) moved,\n"
         "  there and back %d times; partial: presents that repainted only the changed\n"
         "  rectangles; px_full, px_moved: pixels differing in any channel from the plain\n"

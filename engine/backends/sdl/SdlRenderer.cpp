@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "eng/Director.h"
+#include "sdl/Blend.h"
 #include "sdl/SdlGraphics.h"
 
 namespace eng {
@@ -553,7 +554,7 @@ SdlRenderer::Scaled* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int 
     } else {
         stretchWindow(c.source, w, h, window, scaled, windowScaling_);
     }
-    Scaled made{w, h, src, window, nullptr, nullptr, framesDrawn_};
+    Scaled made{w, h, src, window, nullptr, nullptr, framesDrawn_, nullptr};
     if (target_) {
         made.surface = scaled;
     } else {
@@ -574,11 +575,31 @@ SdlRenderer::Scaled* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int 
     return &c.scaled.back();
 }
 
+bool SdlRenderer::canBlendRuns() {
+    if (blendRuns_ < 0) blendRuns_ = alphaRunsMatchSdl() ? 1 : 0;
+    return blendRuns_ > 0;
+}
+
 // `s` put down at `at` on our own surface, within `clip` (or anywhere): the
 // blit SDL's software copy makes of an image at its own size, with the
-// blend and modulation set on `s`.
-void SdlRenderer::blit(SDL_Surface* s, const SDL_Rect& at, const SDL_Rect* clip) {
+// blend and modulation set on `s`. A blended image without modulation
+// goes by its runs: its transparent pixels skipped, its opaque ones copied.
+void SdlRenderer::blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const SDL_Rect& at,
+                       const SDL_Rect* clip) {
     SDL_RenderFlush(r_);  // what is queued lands first
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    Uint8 r = 0, g = 0, b = 0, a = 0;
+    SDL_GetSurfaceBlendMode(s, &mode);
+    SDL_GetSurfaceColorMod(s, &r, &g, &b);
+    SDL_GetSurfaceAlphaMod(s, &a);
+    if (runs && mode == SDL_BLENDMODE_BLEND && r == 255 && g == 255 && b == 255 && a == 255 &&
+        s->format->format == SDL_PIXELFORMAT_RGBA32 && canBlendRuns()) {
+        if (!*runs) *runs = std::make_shared<AlphaRuns>(s);
+        SDL_Rect within{0, 0, target_->w, target_->h};
+        if (clip && !intersect(within, *clip, within)) return;
+        (*runs)->blend(s, target_, at.x, at.y, within);
+        return;
+    }
     SDL_SetClipRect(target_, clip);
     SDL_Rect to = at;
     SDL_BlitSurface(s, nullptr, target_, &to);
@@ -631,7 +652,8 @@ bool scaledPart(int srcW, int srcH, const SDL_Rect& dst, const SDL_Rect& clip, S
 void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c) {
     const int srcW = tex.source->w, srcH = tex.source->h;
     SDL_Texture* t = nullptr;
-    SDL_Surface* direct = nullptr;  // blitted onto our own surface instead
+    SDL_Surface* direct = nullptr;               // blitted onto our own surface instead
+    std::shared_ptr<AlphaRuns>* runs = nullptr;  // direct's
     SDL_FRect dst{x, y, static_cast<float>(w), static_cast<float>(h)};
     // SDL's software copy truncates each of x, y, w and h.
     SDL_Rect px{static_cast<int>(x), static_cast<int>(y), w, h};
@@ -650,6 +672,7 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
                 scaled = true;
                 t = s->tex;
                 direct = s->surface;
+                runs = &s->runs;
                 px = to;
                 dst = SDL_FRect{static_cast<float>(to.x), static_cast<float>(to.y),
                                 static_cast<float>(to.w), static_cast<float>(to.h)};
@@ -665,6 +688,7 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
                 scaled = true;
                 t = s->tex;
                 direct = s->surface;
+                runs = &s->runs;
                 px = SDL_Rect{px.x + window.x, px.y + window.y, window.w, window.h};
                 if (window.w != w || window.h != h)
                     dst = SDL_FRect{static_cast<float>(px.x), static_cast<float>(px.y),
@@ -673,10 +697,12 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
         }
     }
     if (!scaled) {
-        if (target_ && flip == SDL_FLIP_NONE && w == srcW && h == srcH)
+        if (target_ && flip == SDL_FLIP_NONE && w == srcW && h == srcH) {
             direct = tex.source;
-        else if (!(t = upload(tex)))
+            runs = &tex.runs;
+        } else if (!(t = upload(tex))) {
             return;
+        }
     }
     // Blending an opaque pixel gives the pixel itself. (A mirrored copy
     // keeps blending: SDL mirrors an unblended image another way.)
@@ -695,7 +721,7 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
     clearPending(opaque ? &px : nullptr);
     eachRepaint(px, [&](const SDL_Rect* clip) {
         if (direct)
-            blit(direct, px, clip);
+            blit(direct, runs, px, clip);
         else if (flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(r_, t, nullptr, &dst);
         else

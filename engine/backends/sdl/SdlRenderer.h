@@ -22,6 +22,7 @@
 
 namespace eng {
 
+class AlphaRuns;
 class View;
 
 class SdlRenderer : public Renderer {
@@ -75,20 +76,26 @@ private:
         // Blitted straight onto our own surface, or an upload.
         SDL_Surface* surface = nullptr;
         SDL_Texture* tex = nullptr;
-        std::uint64_t used = 0;  // the frame that last drew it
+        std::uint64_t used = 0;           // the frame that last drew it
+        std::shared_ptr<AlphaRuns> runs;  // of surface, made when first blended
     };
     struct Cached {
         std::weak_ptr<void> token;
-        SDL_Surface* source = nullptr;  // the image's pixels (not owned)
-        SDL_Texture* tex = nullptr;     // uploaded when first needed
-        bool opaque = false;            // every pixel's alpha is 255
-        std::vector<Scaled> scaled;     // the sizes it was last drawn at, a few
+        SDL_Surface* source = nullptr;    // the image's pixels (not owned)
+        SDL_Texture* tex = nullptr;       // uploaded when first needed
+        bool opaque = false;              // every pixel's alpha is 255
+        std::vector<Scaled> scaled;       // the sizes it was last drawn at, a few
+        std::shared_ptr<AlphaRuns> runs;  // of source, made when first blended
     };
     Cached* textureFor(TextureData& data);
     SDL_Texture* upload(Cached& c);
     Scaled* scaledFor(Cached& c, const SDL_Rect& src, int w, int h, const SDL_Rect& window);
     bool canScaleWindows();
-    void blit(SDL_Surface* s, const SDL_Rect& at, const SDL_Rect* clip);
+    bool canBlendRuns();
+    // `runs` (of s; made when null and wanted): blended by ours where SDL's
+    // would blend the same pixels.
+    void blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const SDL_Rect& at,
+              const SDL_Rect* clip);
     void destroy(Cached& c);
     void purgeDeadTextures();
     void quad(Cached* tex, const Affine& toPixels, float w, float h, SDL_Color c);
@@ -114,6 +121,7 @@ private:
     std::size_t uploads_ = 0;
     std::uint64_t framesDrawn_ = 0;
     int windowScaling_ = -1;  // which of SDL's roundings its stretch has; 0: none known
+    int blendRuns_ = -1;      // whether AlphaRuns blends as SDL's blit does here
 
     // Drawing only what changed.
     std::uint64_t shown_ = 0;  // the director's frame the target shows

@@ -1,0 +1,44 @@
+// Blending RGBA32 pixels onto an RGBA32 surface with the arithmetic of
+// SDL's own software blits, at a fraction of their cost. An image is
+// walked as runs of its rows: a transparent pixel is skipped, an opaque
+// one copied, and only the pixels in between are blended.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+// The rows of an RGBA32 image as runs of pixels that are not transparent,
+// each all opaque or all translucent.
+class AlphaRuns {
+public:
+    explicit AlphaRuns(const SDL_Surface* rgba);
+    int width() const { return w_; }
+    int height() const { return h_; }
+    std::size_t runCount() const { return runs_.size(); }
+
+    // `src` (the surface the runs were made of) put down with its top-left
+    // at (x, y) on `dst`, within `clip` (inside dst): each pixel as SDL's
+    // blit with SDL_BLENDMODE_BLEND and no colour or alpha modulation
+    // blends it.
+    void blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect& clip) const;
+
+private:
+    struct Run {
+        std::uint16_t x, n;
+        bool opaque;
+    };
+    int w_, h_;
+    std::vector<Run> runs_;
+    std::vector<std::uint32_t> rowStart_;  // h + 1 indices into runs_
+};
+
+// Whether AlphaRuns gives the pixels this SDL's blit gives (its arithmetic
+// differs with the CPU SDL runs on): tried once on a picture of every alpha
+// over a noisy target.
+bool alphaRunsMatchSdl();
+
+}  // namespace eng
