@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace eng {
 
@@ -47,6 +50,34 @@ inline Uint32 blendPixel(Uint32 s, Uint32 d) {
     return rb | ga << 8;
 }
 
+// A run of pixels with alpha 1 to 254 blended, four at a time where the
+// CPU has SSE2 (SDL's MMX blit, twice as wide).
+void blendRun(const Uint32* s, Uint32* d, int n) {
+    int k = 0;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+    const __m128i all255 = _mm_set1_epi16(255);
+    for (; k + 4 <= n; k += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+        const __m128i a32 = _mm_srli_epi32(src, 24);
+        const __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+        const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+        const __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
+        const __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
+        const __m128i lo = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(sLo, _mm_or_si128(aLo, alphaLane)), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(dLo, _mm_xor_si128(aLo, all255)), 8));
+        const __m128i hi = _mm_add_epi16(
+            _mm_srli_epi16(_mm_mullo_epi16(sHi, _mm_or_si128(aHi, alphaLane)), 8),
+            _mm_srli_epi16(_mm_mullo_epi16(dHi, _mm_xor_si128(aHi, all255)), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; k < n; ++k) d[k] = blendPixel(s[k], d[k]);
+}
+
 }  // namespace
 
 void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y,
@@ -69,7 +100,7 @@ void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y,
                 std::memcpy(d, s, std::size_t(b - a) * 4);
                 continue;
             }
-            for (int k = 0; k < b - a; ++k) d[k] = blendPixel(s[k], d[k]);
+            blendRun(s, d, b - a);
         }
     }
 }

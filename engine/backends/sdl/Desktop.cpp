@@ -27,6 +27,7 @@
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlInput.h"
 #include "sdl/SdlRenderer.h"
+#include "sdl/WindowCanvas.h"
 #include "sdl/WindowKeys.h"
 #include "sdl/WindowManager.h"
 #include "sdl/WindowPlacement.h"
@@ -349,11 +350,25 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
     int status = 0;
     {
         auto platform = std::make_unique<DesktopPlatform>(dataDir);
-        SdlRenderer renderer(sdlr);
+        // In place of SDL's software renderer on the window, a canvas of
+        // our own (the renderer's fast paths need RGBA32).
+        std::unique_ptr<WindowCanvas> canvas;
+        if (SDL_RendererInfo info{};
+            SDL_GetRendererInfo(sdlr, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+            SDL_DestroyRenderer(sdlr);
+            canvas = WindowCanvas::create(win);
+            sdlr = canvas ? nullptr : SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+        }
+        std::unique_ptr<SdlRenderer> windowRenderer;
+        if (!canvas) windowRenderer = std::make_unique<SdlRenderer>(sdlr);
+        SdlRenderer& renderer = canvas ? canvas->renderer() : *windowRenderer;
 
         auto frameSize = [&] {
             int w = 0, h = 0;
-            SDL_GetRendererOutputSize(sdlr, &w, &h);
+            if (canvas)
+                w = canvas->width(), h = canvas->height();
+            else
+                SDL_GetRendererOutputSize(sdlr, &w, &h);
             return Size(static_cast<float>(w), static_cast<float>(h));
         };
         Runtime runtime(opts.config, *platform, frameSize(), opts.assetRoot);
@@ -405,6 +420,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
         };
         auto resized = [&] {
             d->setNeedsRedraw();
+            if (canvas) canvas->fit();
             Size px = frameSize();
             View* v = d->getView();
             if (v->getFrameSize().width == px.width && v->getFrameSize().height == px.height)
@@ -679,7 +695,7 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
                     why.c_str());
         }
     }
-    SDL_DestroyRenderer(sdlr);
+    if (sdlr) SDL_DestroyRenderer(sdlr);
     SDL_DestroyWindow(win);
     SDL_Quit();
     return status;

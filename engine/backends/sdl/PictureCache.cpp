@@ -26,11 +26,11 @@ std::shared_ptr<Picture> Picture::make(int w, int h) {
     void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (m == MAP_FAILED) return nullptr;
     p->mapping_ = m;
-    p->mapped_ = size;
 #else
     p->mapping_ = SDL_malloc(size);
     if (!p->mapping_) return nullptr;
 #endif
+    p->mapped_ = size;
     p->surface_ = SDL_CreateRGBSurfaceWithFormatFrom(p->mapping_, w, h, 32, static_cast<int>(pitch),
                                                      SDL_PIXELFORMAT_RGBA32);
     if (!p->surface_) return nullptr;

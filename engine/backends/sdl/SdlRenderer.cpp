@@ -84,15 +84,30 @@ public:
         qs_ = floorDiv(step, den);
         rs_ = step - qs_ * den;
     }
-    int value() const { return static_cast<int>(q_ < 0 && r_ != 0 ? q_ + 1 : q_); }
+    // Without branches: which way they go follows the texels, and a CPU
+    // that guesses them wrong half the time spends most of a turned
+    // image's pixel on it.
+    int value() const { return static_cast<int>(q_ + ((q_ < 0) & (r_ != 0))); }
     void step() {
-        q_ += qs_;
         r_ += rs_;
-        if (r_ >= den_) {
-            r_ -= den_;
-            ++q_;
-        }
+        const std::int64_t carry = r_ >= den_;
+        q_ += qs_ + carry;
+        r_ -= den_ & -carry;
     }
+
+    // Moved on k steps at once.
+    void advance(std::int64_t k) {
+        const std::int64_t r = r_ + k * rs_;
+        q_ += k * qs_ + floorDiv(r, den_);
+        r_ = r - floorDiv(r, den_) * den_;
+    }
+    // The quotient truncates as it floors while n >= 0.
+    bool flooring() const { return q_ >= 0; }
+    std::int64_t quotient() const { return q_; }
+    std::int64_t remainder() const { return r_; }
+    std::int64_t quotientStep() const { return qs_; }
+    std::int64_t remainderStep() const { return rs_; }
+    std::int64_t den() const { return den_; }
 
 private:
     std::int64_t den_, q_, r_, qs_, rs_;
@@ -154,8 +169,12 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
 
     const bool modColor = c.r != 255 || c.g != 255 || c.b != 255, modAlpha = c.a != 255;
     const auto* srcPixels = static_cast<const Uint8*>(src->pixels);
+    // The span of each row inside all three edges.
+    struct Span {
+        int lo, hi, row0, row1;
+    };
+    std::vector<Span> spans(static_cast<std::size_t>(box.h));
     for (int y = 0; y < box.h; ++y, row0 += dy0, row1 += dy1, row2 += dy2) {
-        // The span of this row inside all three edges.
         std::int64_t lo = 0, hi = box.w - 1;
         bool empty = false;
         for (auto [w, step, bias] : {std::tuple{row0, dx0, bias0}, std::tuple{row1, dx1, bias1},
@@ -168,40 +187,90 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
             else if (need > 0)
                 empty = true;
         }
-        if (empty || lo > hi) continue;
-        const auto x0 = static_cast<int>(lo);
-        const std::int64_t w0 = row0 + std::int64_t(x0) * dx0, w1 = row1 + std::int64_t(x0) * dx1;
-        SteppedQuotient tx(w0 * a0x + w1 * a1x + kx,
-                           std::int64_t(dx0) * a0x + std::int64_t(dx1) * a1x, area);
-        SteppedQuotient ty(w0 * a0y + w1 * a1y + ky,
-                           std::int64_t(dx0) * a0y + std::int64_t(dx1) * a1y, area);
-        Uint8* out = static_cast<Uint8*>(dst->pixels) + std::size_t(box.y + y) * dst->pitch +
-                     std::size_t(box.x + x0) * 4;
-        for (auto x = lo; x <= hi; ++x, out += 4, tx.step(), ty.step()) {
-            const Uint8* in =
-                srcPixels + std::size_t(ty.value()) * src->pitch + std::size_t(tx.value()) * 4;
-            unsigned r = in[0], g = in[1], b = in[2], a = in[3];
-            if (modColor) {
-                r = r * c.r / 255;
-                g = g * c.g / 255;
-                b = b * c.b / 255;
-            }
-            if (modAlpha) a = a * c.a / 255;
-            if (a == 0) continue;  // leaves the pixel as it is
-            if (a == 255) {
-                out[0] = static_cast<Uint8>(r);
-                out[1] = static_cast<Uint8>(g);
-                out[2] = static_cast<Uint8>(b);
-                out[3] = 255;
+        if (empty) lo = hi + 1;
+        spans[std::size_t(y)] = Span{static_cast<int>(lo), static_cast<int>(hi), row0, row1};
+    }
+    // In columns a few dozen pixels wide: a turned image is read along its
+    // diagonals, and a whole row of the target would touch a new line of
+    // the image at every pixel; a column's rows touch the same few again.
+    constexpr int kColumn = 48;
+    for (int bx = 0; bx < box.w; bx += kColumn)
+        for (int y = 0; y < box.h; ++y) {
+            const Span& sp = spans[std::size_t(y)];
+            const std::int64_t lo = std::max(sp.lo, bx), hi = std::min(sp.hi, bx + kColumn - 1);
+            if (lo > hi) continue;
+            const auto x0 = static_cast<int>(lo);
+            const std::int64_t w0 = sp.row0 + std::int64_t(x0) * dx0,
+                               w1 = sp.row1 + std::int64_t(x0) * dx1;
+            SteppedQuotient tx(w0 * a0x + w1 * a1x + kx,
+                               std::int64_t(dx0) * a0x + std::int64_t(dx1) * a1x, area);
+            SteppedQuotient ty(w0 * a0y + w1 * a1y + ky,
+                               std::int64_t(dx0) * a0y + std::int64_t(dx1) * a1y, area);
+            Uint8* out = static_cast<Uint8*>(dst->pixels) + std::size_t(box.y + y) * dst->pitch +
+                         std::size_t(box.x + x0) * 4;
+            const std::ptrdiff_t pitch = src->pitch;
+            const unsigned cr = c.r, cg = c.g, cb = c.b, ca = c.a;
+            auto put = [&](Uint32 texel, Uint8* at) {
+                unsigned r = texel & 0xFF, g = texel >> 8 & 0xFF, b = texel >> 16 & 0xFF,
+                         a = texel >> 24;
+                if (modColor) {
+                    r = r * cr / 255;
+                    g = g * cg / 255;
+                    b = b * cb / 255;
+                }
+                if (modAlpha) a = a * ca / 255;
+                if (a == 0) return;  // leaves the pixel as it is
+                Uint32 px;
+                if (a == 255) {
+                    px = r | g << 8 | b << 16 | 0xFF000000u;
+                } else {
+                    std::memcpy(&px, at, 4);
+                    const unsigned inv = 255 - a;
+                    px = (r * a / 255 + inv * (px & 0xFF) / 255) |
+                         (g * a / 255 + inv * (px >> 8 & 0xFF) / 255) << 8 |
+                         (b * a / 255 + inv * (px >> 16 & 0xFF) / 255) << 16 |
+                         (a + inv * (px >> 24) / 255) << 24;
+                }
+                std::memcpy(at, &px, 4);
+            };
+            // Where both texel coordinates stay >= 0 along the span (it is
+            // straight: its ends tell), truncating is flooring, and the
+            // texel is stepped to instead of its coordinates divided out.
+            SteppedQuotient endX = tx, endY = ty;
+            endX.advance(hi - lo);
+            endY.advance(hi - lo);
+            if (tx.flooring() && ty.flooring() && endX.flooring() && endY.flooring()) {
+                const Uint8* texel = srcPixels +
+                                     static_cast<std::ptrdiff_t>(ty.quotient()) * pitch +
+                                     static_cast<std::ptrdiff_t>(tx.quotient()) * 4;
+                const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(tx.quotientStep()) * 4 +
+                                            static_cast<std::ptrdiff_t>(ty.quotientStep()) * pitch;
+                std::int64_t rx = tx.remainder(), ry = ty.remainder();
+                const std::int64_t rsx = tx.remainderStep(), rsy = ty.remainderStep();
+                const std::int64_t den = tx.den();
+                for (auto x = lo; x <= hi; ++x, out += 4) {
+                    Uint32 t;
+                    std::memcpy(&t, texel, 4);
+                    put(t, out);
+                    rx += rsx;
+                    const std::int64_t carryX = rx >= den;
+                    rx -= den & -carryX;
+                    ry += rsy;
+                    const std::int64_t carryY = ry >= den;
+                    ry -= den & -carryY;
+                    texel += step + carryX * 4 + carryY * pitch;
+                }
                 continue;
             }
-            const unsigned inv = 255 - a;
-            out[0] = static_cast<Uint8>(r * a / 255 + inv * out[0] / 255);
-            out[1] = static_cast<Uint8>(g * a / 255 + inv * out[1] / 255);
-            out[2] = static_cast<Uint8>(b * a / 255 + inv * out[2] / 255);
-            out[3] = static_cast<Uint8>(a + inv * out[3] / 255);
+            for (auto x = lo; x <= hi; ++x, out += 4, tx.step(), ty.step()) {
+                Uint32 t;
+                std::memcpy(&t,
+                            srcPixels + static_cast<std::ptrdiff_t>(ty.value()) * pitch +
+                                static_cast<std::ptrdiff_t>(tx.value()) * 4,
+                            4);
+                put(t, out);
+            }
         }
-    }
 }
 
 // One axis of SDL's linear stretch of n source pixels to m: the first
@@ -312,6 +381,17 @@ void SdlRenderer::forgetTextures() {
     for (auto& [key, c] : cache_) destroy(c);
     cache_.clear();
     shown_ = 0;  // the target's pixels may have gone with them
+}
+
+void SdlRenderer::setTarget(SDL_Surface* target) {
+    if (!ownsRenderer_) return;
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(target);
+    if (!r) return;
+    forgetTextures();  // uploads belong to the old renderer
+    SDL_DestroyRenderer(r_);
+    r_ = r;
+    target_ = target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
+    framesDrawn_ = 0;
 }
 
 std::size_t SdlRenderer::scaledCopyCount() const {
@@ -918,7 +998,10 @@ void SdlRenderer::endFrame() {
     clearPending(nullptr);
     setClip(nullptr);
     clips_.clear();
-    SDL_RenderPresent(r_);
+    if (presentHook_)
+        presentHook_(partial_ ? &damagePx_ : nullptr);
+    else
+        SDL_RenderPresent(r_);
     shown_ = pendingFrame_;  // 0 for a frame drawn outside the director's present
     pendingFrame_ = pendingSince_ = 0;
     pendingDamage_.clear();

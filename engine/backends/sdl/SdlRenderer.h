@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -54,6 +55,14 @@ public:
 
     // Drops every upload (after the GPU device was reset and lost them).
     void forgetTextures();
+    // A software renderer of forSurface's draws into `target` from now on
+    // (not owned; RGBA32), the next frame whole.
+    void setTarget(SDL_Surface* target);
+    // Called at the end of each frame in place of presenting it, with the
+    // pixel rectangles repainted (null: the whole target).
+    void setPresentHook(std::function<void(const std::vector<SDL_Rect>* repainted)> hook) {
+        presentHook_ = std::move(hook);
+    }
 
     SDL_Renderer* sdl() const { return r_; }
     // Textures uploaded so far (each TextureData once; scaled copies apart).
@@ -122,6 +131,7 @@ private:
     std::uint64_t framesDrawn_ = 0;
     int windowScaling_ = -1;  // which of SDL's roundings its stretch has; 0: none known
     int blendRuns_ = -1;      // whether AlphaRuns blends as SDL's blit does here
+    std::function<void(const std::vector<SDL_Rect>*)> presentHook_;
 
     // Drawing only what changed.
     std::uint64_t shown_ = 0;  // the director's frame the target shows

@@ -1,0 +1,78 @@
+#include "sdl/WindowCanvas.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "eng/Log.h"
+#include "sdl/SdlGraphics.h"
+
+namespace eng {
+
+namespace {
+SDL_Point pixelsOf(SDL_Window* win) {
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(win, &w, &h);
+    return SDL_Point{std::max(w, 1), std::max(h, 1)};
+}
+}  // namespace
+
+std::unique_ptr<WindowCanvas> WindowCanvas::create(SDL_Window* win) {
+    SDL_Surface* window = SDL_GetWindowSurface(win);
+    if (!window) return nullptr;
+    logDebug("window: drawn on an RGBA32 canvas, shown on its %s surface",
+             SDL_GetPixelFormatName(window->format->format));
+    const SDL_Point px = pixelsOf(win);
+    SDL_Surface* canvas = makeRgbaSurface(px.x, px.y);
+    if (!canvas) return nullptr;
+    std::unique_ptr<WindowCanvas> c(new WindowCanvas(win, canvas));
+    if (!c->renderer_) return nullptr;
+    return c;
+}
+
+WindowCanvas::WindowCanvas(SDL_Window* win, SDL_Surface* canvas)
+    : win_(win), canvas_(canvas), renderer_(SdlRenderer::forSurface(canvas)) {
+    SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
+    if (renderer_) renderer_->setPresentHook([this](const std::vector<SDL_Rect>* r) { show(r); });
+}
+
+WindowCanvas::~WindowCanvas() {
+    renderer_.reset();
+    SDL_FreeSurface(canvas_);
+}
+
+bool WindowCanvas::fit() {
+    const SDL_Point px = pixelsOf(win_);
+    if (px.x == canvas_->w && px.y == canvas_->h) return false;
+    SDL_Surface* canvas = makeRgbaSurface(px.x, px.y);
+    if (!canvas) return false;
+    SDL_SetSurfaceBlendMode(canvas, SDL_BLENDMODE_NONE);
+    renderer_->setTarget(canvas);
+    SDL_FreeSurface(canvas_);
+    canvas_ = canvas;
+    return true;
+}
+
+// The repainted rectangles (null: all of it) onto the window's surface,
+// converted to its format, and shown.
+void WindowCanvas::show(const std::vector<SDL_Rect>* repainted) {
+    SDL_Surface* window = SDL_GetWindowSurface(win_);
+    if (!window) return;
+    const SDL_Rect all{0, 0, std::min(canvas_->w, window->w), std::min(canvas_->h, window->h)};
+    std::vector<SDL_Rect> rects;
+    if (repainted) {
+        for (const SDL_Rect& r : *repainted) {
+            SDL_Rect in;
+            if (SDL_IntersectRect(&r, &all, &in)) rects.push_back(in);
+        }
+    } else {
+        rects.push_back(all);
+    }
+    for (SDL_Rect r : rects) {
+        SDL_Rect to = r;
+        SDL_BlitSurface(canvas_, &r, window, &to);
+    }
+    if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(win_, rects.data(), static_cast<int>(rects.size()));
+}
+
+}  // namespace eng
