@@ -147,11 +147,11 @@ bool Director::present(Renderer& renderer) {
     if (!whole) {
         now.damageSince(*shown_, damage_);
         if (damage_.empty()) return false;  // nothing visible changed
-        // Past half the screen, repainting it all costs no more.
+        // Past three quarters of the screen, repainting it all costs no more.
         float changed = 0.f;
         for (const Rect& r : damage_) changed += r.size.width * r.size.height;
         const Size visible = getVisibleSize();
-        if (changed * 2.f >= visible.width * visible.height) damage_.clear();
+        if (changed * 4.f >= 3.f * visible.width * visible.height) damage_.clear();
     }
     const std::uint64_t id = ++frameIds_;
     renderer.prepareFrame(id, whole ? 0 : shownId_, damage_);
