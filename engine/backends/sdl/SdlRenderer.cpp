@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "eng/Director.h"
 #include "sdl/Blend.h"
@@ -334,6 +337,35 @@ void stretchWindow(const SDL_Surface* src, int w, int h, const SDL_Rect& window,
             const unsigned fw0 = static_cast<unsigned>(fracW), fw1 = 128 - fw0;
             const Uint8* a = r0 + std::size_t(col) * 4;
             const Uint8* b = r1 + std::size_t(col) * 4;
+#ifdef __SSE2__
+            if (rounding == 1) {
+                // The same sums, the four channels at once: each pair of
+                // 16-bit products added into 32 bits (pmaddwd).
+                const __m128i zero = _mm_setzero_si128();
+                Uint32 a2[2], b2[2];
+                std::memcpy(a2, a, 8);
+                std::memcpy(b2, b, 8);
+                // (a, b) of each channel, of the left pixel then the right.
+                const __m128i ab =
+                    _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a2[0])),
+                                                        _mm_cvtsi32_si128(static_cast<int>(b2[0]))),
+                                      zero);
+                const __m128i abRight =
+                    _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a2[1])),
+                                                        _mm_cvtsi32_si128(static_cast<int>(b2[1]))),
+                                      zero);
+                const __m128i fh = _mm_set1_epi32(static_cast<int>(fh1 | fh0 << 16));
+                const __m128i left = _mm_madd_epi16(ab, fh), right = _mm_madd_epi16(abRight, fh);
+                // (left, right) of each channel, 16 bits each (both < 2^15).
+                const __m128i lr = _mm_or_si128(left, _mm_slli_epi32(right, 16));
+                const __m128i fw = _mm_set1_epi32(static_cast<int>(fw1 | fw0 << 16));
+                const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(lr, fw), 14);
+                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, zero), zero);
+                const Uint32 px = static_cast<Uint32>(_mm_cvtsi128_si32(bytes));
+                std::memcpy(dst, &px, 4);
+                continue;
+            }
+#endif
             for (int ch = 0; ch < 4; ++ch) {
                 const unsigned left = fh1 * a[ch] + fh0 * b[ch];
                 const unsigned right = fh1 * a[ch + 4] + fh0 * b[ch + 4];
