@@ -1,7 +1,8 @@
 // The desktop backend: a real SDL2 window, mouse and multi-touch as touches,
 // Escape / Backspace / the Android back key as the back key, the mouse wheel
 // to scroll views, F11 or Alt+Enter for fullscreen, Ctrl+Q to quit, SDL_mixer
-// audio, frames at the director's animation interval.
+// audio, frames at the director's animation interval (the ticks with nothing
+// due slept through: a still screen wakes for its schedules and input only).
 #pragma once
 
 #include <functional>
