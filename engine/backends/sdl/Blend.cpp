@@ -5,6 +5,9 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+#include <immintrin.h>
+#endif
 
 namespace eng {
 
@@ -50,10 +53,52 @@ inline Uint32 blendPixel(Uint32 s, Uint32 d) {
     return rb | ga << 8;
 }
 
+// Where the compiler can make a copy for AVX2 and pick it when the CPU has
+// it (an x86-64 build on glibc), the loops below have one: twice as wide.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+#define BRAINVALE_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#define BRAINVALE_AVX2 1
+#else
+#define BRAINVALE_AVX2_CLONE
+#define BRAINVALE_AVX2 0
+#endif
+
+#if BRAINVALE_AVX2
+// The same sums as the SSE2 loop of blendRun, eight pixels at a time.
+__attribute__((target("avx2"))) int blendRunAvx2(const Uint32* s, Uint32* d, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaLane =
+        _mm256_set_epi16(255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0);
+    const __m256i all255 = _mm256_set1_epi16(255);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+        const __m256i a32 = _mm256_srli_epi32(src, 24);
+        const __m256i a16 = _mm256_or_si256(a32, _mm256_slli_epi32(a32, 16));
+        // Within each 128-bit half, as the SSE2 loop does it.
+        const __m256i aLo = _mm256_unpacklo_epi32(a16, a16), aHi = _mm256_unpackhi_epi32(a16, a16);
+        const __m256i sLo = _mm256_unpacklo_epi8(src, zero), sHi = _mm256_unpackhi_epi8(src, zero);
+        const __m256i dLo = _mm256_unpacklo_epi8(dst, zero), dHi = _mm256_unpackhi_epi8(dst, zero);
+        const __m256i lo = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(sLo, _mm256_or_si256(aLo, alphaLane)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(dLo, _mm256_xor_si256(aLo, all255)), 8));
+        const __m256i hi = _mm256_add_epi16(
+            _mm256_srli_epi16(_mm256_mullo_epi16(sHi, _mm256_or_si256(aHi, alphaLane)), 8),
+            _mm256_srli_epi16(_mm256_mullo_epi16(dHi, _mm256_xor_si256(aHi, all255)), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+#endif
+
 // A run of pixels with alpha 1 to 254 blended, four at a time where the
-// CPU has SSE2 (SDL's MMX blit, twice as wide).
+// CPU has SSE2 (SDL's MMX blit, twice as wide), eight with AVX2.
 void blendRun(const Uint32* s, Uint32* d, int n) {
     int k = 0;
+#if BRAINVALE_AVX2
+    if (n >= 8 && __builtin_cpu_supports("avx2")) k = blendRunAvx2(s, d, n);
+#endif
 #ifdef __SSE2__
     const __m128i zero = _mm_setzero_si128();
     const __m128i alphaLane = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
@@ -66,12 +111,12 @@ void blendRun(const Uint32* s, Uint32* d, int n) {
         const __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
         const __m128i sLo = _mm_unpacklo_epi8(src, zero), sHi = _mm_unpackhi_epi8(src, zero);
         const __m128i dLo = _mm_unpacklo_epi8(dst, zero), dHi = _mm_unpackhi_epi8(dst, zero);
-        const __m128i lo = _mm_add_epi16(
-            _mm_srli_epi16(_mm_mullo_epi16(sLo, _mm_or_si128(aLo, alphaLane)), 8),
-            _mm_srli_epi16(_mm_mullo_epi16(dLo, _mm_xor_si128(aLo, all255)), 8));
-        const __m128i hi = _mm_add_epi16(
-            _mm_srli_epi16(_mm_mullo_epi16(sHi, _mm_or_si128(aHi, alphaLane)), 8),
-            _mm_srli_epi16(_mm_mullo_epi16(dHi, _mm_xor_si128(aHi, all255)), 8));
+        const __m128i lo =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLo, _mm_or_si128(aLo, alphaLane)), 8),
+                          _mm_srli_epi16(_mm_mullo_epi16(dLo, _mm_xor_si128(aLo, all255)), 8));
+        const __m128i hi =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHi, _mm_or_si128(aHi, alphaLane)), 8),
+                          _mm_srli_epi16(_mm_mullo_epi16(dHi, _mm_xor_si128(aHi, all255)), 8));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -102,6 +147,17 @@ void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y,
             }
             blendRun(s, d, b - a);
         }
+    }
+}
+
+BRAINVALE_AVX2_CLONE void fillRow(Uint8* p, int n, SDL_Color c) {
+    const unsigned a = c.a, inva = 255 - a;
+    const unsigned pr = c.r * a / 255, pg = c.g * a / 255, pb = c.b * a / 255;
+    for (int x = 0; x < n; ++x, p += 4) {
+        p[0] = static_cast<Uint8>(inva * p[0] / 255 + pr);
+        p[1] = static_cast<Uint8>(inva * p[1] / 255 + pg);
+        p[2] = static_cast<Uint8>(inva * p[2] / 255 + pb);
+        p[3] = static_cast<Uint8>(inva * p[3] / 255 + a);
     }
 }
 

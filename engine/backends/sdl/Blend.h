@@ -36,6 +36,11 @@ private:
     std::vector<std::uint32_t> rowStart_;  // h + 1 indices into runs_
 };
 
+// `n` RGBA32 pixels at `p` under a translucent colour, as SDL's software
+// fill blends them: the colour premultiplied, each channel scaled by
+// 255 - a, each divided down.
+void fillRow(Uint8* p, int n, SDL_Color c);
+
 // Whether AlphaRuns gives the pixels this SDL's blit gives (its arithmetic
 // differs with the CPU SDL runs on): tried once on a picture of every alpha
 // over a noisy target.

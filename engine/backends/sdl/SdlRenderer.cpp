@@ -852,18 +852,10 @@ bool SdlRenderer::blendFill(const SDL_Rect& px, SDL_Color c) {
     if (!intersect(px, SDL_Rect{0, 0, target_->w, target_->h}, r)) return true;
     if (clipApplied_ && !intersect(r, appliedClip_, r)) return true;
     SDL_RenderFlush(r_);  // what is queued lands first
-    const unsigned a = c.a, inva = 255 - a;
-    const unsigned pr = c.r * a / 255, pg = c.g * a / 255, pb = c.b * a / 255;
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        auto* p = static_cast<Uint8*>(target_->pixels) + std::size_t(y) * target_->pitch +
-                  std::size_t(r.x) * 4;
-        for (int x = 0; x < r.w; ++x, p += 4) {
-            p[0] = static_cast<Uint8>(inva * p[0] / 255 + pr);
-            p[1] = static_cast<Uint8>(inva * p[1] / 255 + pg);
-            p[2] = static_cast<Uint8>(inva * p[2] / 255 + pb);
-            p[3] = static_cast<Uint8>(inva * p[3] / 255 + a);
-        }
-    }
+    for (int y = r.y; y < r.y + r.h; ++y)
+        fillRow(static_cast<Uint8*>(target_->pixels) + std::size_t(y) * target_->pitch +
+                    std::size_t(r.x) * 4,
+                r.w, c);
     return true;
 }
 
