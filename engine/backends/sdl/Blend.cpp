@@ -30,8 +30,32 @@ AlphaRuns::AlphaRuns(const SDL_Surface* rgba) : w_(rgba->w), h_(rgba->h) {
                 if (b == 0 || (b == 255) != opaque) break;
                 ++end;
             }
-            runs_.push_back(
-                Run{static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(end - x), opaque});
+            auto add = [this](int from, int to, bool opaque, bool uniform, Uint32 value) {
+                if (to > from)
+                    runs_.push_back(Run{static_cast<std::uint16_t>(from),
+                                        static_cast<std::uint16_t>(to - from), opaque, uniform,
+                                        value});
+            };
+            if (opaque) {
+                add(x, end, true, false, 0);
+                x = end;
+                continue;
+            }
+            // A translucent area of one colour (a panel's inside) blends
+            // the same source into every pixel: a run of its own, when long.
+            const auto* px = reinterpret_cast<const Uint32*>(row);
+            int mixed = x;
+            for (int i = x; i < end;) {
+                int j = i + 1;
+                while (j < end && px[j] == px[i]) ++j;
+                if (j - i >= 16) {
+                    add(mixed, i, false, false, 0);
+                    add(i, j, false, true, px[i]);
+                    mixed = j;
+                }
+                i = j;
+            }
+            add(mixed, end, false, false, 0);
             x = end;
         }
     }
@@ -92,6 +116,36 @@ __attribute__((target("avx2"))) int blendRunAvx2(const Uint32* s, Uint32* d, int
 }
 #endif
 
+// A run of one translucent colour `s`: the source's share of each channel
+// is the same for every pixel, added to the target's share.
+void blendUniform(Uint32 s, Uint32* d, int n) {
+    const Uint32 a = s >> 24, inv = 255 - a;
+    const Uint32 rbS = ((s & 0x00FF00FFu) * a >> 8) & 0x00FF00FFu;
+    const Uint32 gaS = (((s >> 8) & 0xFFu) * a >> 8) | ((a - 1) << 16);
+    int k = 0;
+#ifdef __SSE2__
+    // The shares as 16-bit lanes: red, green, blue, alpha of two pixels.
+    const short r = static_cast<short>(rbS & 0xFF), b = static_cast<short>(rbS >> 16);
+    const short g = static_cast<short>(gaS & 0xFF), al = static_cast<short>(gaS >> 16);
+    const __m128i share = _mm_set_epi16(al, b, g, r, al, b, g, r);
+    const __m128i invs = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 4 <= n; k += 4) {
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+        const __m128i lo = _mm_add_epi16(
+            share, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(dst, zero), invs), 8));
+        const __m128i hi = _mm_add_epi16(
+            share, _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(dst, zero), invs), 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; k < n; ++k) {
+        const Uint32 t = d[k];
+        d[k] = (rbS + (((t & 0x00FF00FFu) * inv >> 8) & 0x00FF00FFu)) |
+               (gaS + ((((t >> 8) & 0x00FF00FFu) * inv >> 8) & 0x00FF00FFu)) << 8;
+    }
+}
+
 // A run of pixels with alpha 1 to 254 blended, four at a time where the
 // CPU has SSE2 (SDL's MMX blit, twice as wide), eight with AVX2.
 void blendRun(const Uint32* s, Uint32* d, int n) {
@@ -145,7 +199,10 @@ void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y,
                 std::memcpy(d, s, std::size_t(b - a) * 4);
                 continue;
             }
-            blendRun(s, d, b - a);
+            if (r.uniform)
+                blendUniform(r.value, d, b - a);
+            else
+                blendRun(s, d, b - a);
         }
     }
 }
@@ -182,10 +239,17 @@ bool alphaRunsMatchSdl() {
                 p[0] = next();
                 p[1] = next();
                 p[2] = next();
-                // Alphas in order along a row, with runs of 0 and 255.
+                // Alphas in order along a row, with runs of 0 and 255; a
+                // row of one translucent colour for each alpha.
                 p[3] = y % 4 == 0   ? static_cast<Uint8>(x)
                        : y % 4 == 1 ? (x / 16 % 2 ? 255 : 0)
                                     : next();
+                if (y % 4 == 2) {
+                    const Uint8 a = static_cast<Uint8>(1 + y * 4 % 254);
+                    const Uint8 one[4] = {static_cast<Uint8>(y * 37), static_cast<Uint8>(y * 11),
+                                          static_cast<Uint8>(255 - y), a};
+                    std::memcpy(p, one, 4);
+                }
             }
         for (int i = 0; i < ours->pitch * ours->h; ++i) {
             const Uint8 v = next();

@@ -30,6 +30,8 @@ private:
     struct Run {
         std::uint16_t x, n;
         bool opaque;
+        bool uniform;  // translucent, every pixel `value`
+        std::uint32_t value;
     };
     int w_, h_;
     std::vector<Run> runs_;
