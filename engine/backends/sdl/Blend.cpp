@@ -9,6 +9,16 @@
 #include <immintrin.h>
 #endif
 
+// Where the compiler can make a copy for AVX2 and pick it when the CPU has
+// it (an x86-64 build on glibc), the loops below have one: twice as wide.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+#define BRAINVALE_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#define BRAINVALE_AVX2 1
+#else
+#define BRAINVALE_AVX2_CLONE
+#define BRAINVALE_AVX2 0
+#endif
+
 namespace eng {
 
 AlphaRuns::AlphaRuns(const SDL_Surface* rgba) : w_(rgba->w), h_(rgba->h) {
@@ -77,16 +87,6 @@ inline Uint32 blendPixel(Uint32 s, Uint32 d) {
     return rb | ga << 8;
 }
 
-// Where the compiler can make a copy for AVX2 and pick it when the CPU has
-// it (an x86-64 build on glibc), the loops below have one: twice as wide.
-#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
-#define BRAINVALE_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
-#define BRAINVALE_AVX2 1
-#else
-#define BRAINVALE_AVX2_CLONE
-#define BRAINVALE_AVX2 0
-#endif
-
 #if BRAINVALE_AVX2
 // The same sums as the SSE2 loop of blendRun, eight pixels at a time.
 __attribute__((target("avx2"))) int blendRunAvx2(const Uint32* s, Uint32* d, int n) {
@@ -116,6 +116,26 @@ __attribute__((target("avx2"))) int blendRunAvx2(const Uint32* s, Uint32* d, int
 }
 #endif
 
+#if BRAINVALE_AVX2
+// blendUniform's sums, eight pixels at a time.
+__attribute__((target("avx2"))) int blendUniformAvx2(short r, short g, short b, short al, short inv,
+                                                     Uint32* d, int n) {
+    const __m256i share = _mm256_set_epi16(al, b, g, r, al, b, g, r, al, b, g, r, al, b, g, r);
+    const __m256i invs = _mm256_set1_epi16(inv);
+    const __m256i zero = _mm256_setzero_si256();
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+        const __m256i lo = _mm256_add_epi16(
+            share, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(dst, zero), invs), 8));
+        const __m256i hi = _mm256_add_epi16(
+            share, _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(dst, zero), invs), 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+#endif
+
 // A run of one translucent colour `s`: the source's share of each channel
 // is the same for every pixel, added to the target's share.
 void blendUniform(Uint32 s, Uint32* d, int n) {
@@ -123,6 +143,12 @@ void blendUniform(Uint32 s, Uint32* d, int n) {
     const Uint32 rbS = ((s & 0x00FF00FFu) * a >> 8) & 0x00FF00FFu;
     const Uint32 gaS = (((s >> 8) & 0xFFu) * a >> 8) | ((a - 1) << 16);
     int k = 0;
+#if BRAINVALE_AVX2
+    if (n >= 8 && __builtin_cpu_supports("avx2"))
+        k = blendUniformAvx2(static_cast<short>(rbS & 0xFF), static_cast<short>(gaS & 0xFF),
+                             static_cast<short>(rbS >> 16), static_cast<short>(gaS >> 16),
+                             static_cast<short>(inv), d, n);
+#endif
 #ifdef __SSE2__
     // The shares as 16-bit lanes: red, green, blue, alpha of two pixels.
     const short r = static_cast<short>(rbS & 0xFF), b = static_cast<short>(rbS >> 16);
