@@ -270,9 +270,9 @@ void printTable(const Figures& f) {
             "  %s %s %s\n",
             name.c_str(), full, counter(r, "plain_ms"), warm, copy, warm > 0 ? full / warm : 0,
             copy > 0 ? full / copy : 0, counter(r, "ratio"), moved, size, parts,
-            counter(r, "px_differ"),
-            counter(r, "px_moved"), counter(r, "visit_us"), counter(r, "draws"),
-            fullOk ? "ok" : "MISS", movedOk ? "ok" : "MISS", same ? "same" : "DIFFER");
+            counter(r, "px_differ"), counter(r, "px_moved"), counter(r, "visit_us"),
+            counter(r, "draws"), fullOk ? "ok" : "MISS", movedOk ? "ok" : "MISS",
+            same ? "same" : "DIFFER");
     }
     std::printf(
         "full: a whole frame drawn by the engine's renderer; plain: the same draw list replayed\n"
