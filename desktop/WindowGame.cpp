@@ -104,7 +104,8 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
         if (hooks.perFrameNotes) hooks.perFrameNotes(notes);
     };
     opts.perFrameDue = [&host, &hooks] {
-        return hooks.perFrame ? 0.0 : host.nextDue();  // a hook of the tests' runs every frame
+        // A hook of the tests' counts frames: it gets every one.
+        return hooks.perFrame || hooks.perFrameNotes ? 0.0 : host.nextDue();
     };
     opts.onResize = [](eng::Size) { AppDelegate::refit(); };
     if (hooks.atQuit) opts.onQuit = [&] { hooks.atQuit(host, recorder ? &*recorder : nullptr); };
