@@ -67,12 +67,12 @@ const Hint kHints[32] = {
     text("Connect the dots with only one line.", 48),
     text("Turn on the lights 3-6-2 -? -? -?.", 48),
     text("Sequence number of red, purple, yellow, orange dots.", 48),
-    text("H20 is the chemical symbol of?", 52),
+    text("H2O is the chemical symbol of?", 52),
     text("Number of legs.", 68),
     text("Answer is a compound word of the two pictures above.", 48),
     text("The correct calculation has a total of 92.", 48),
     text("Start with U.", 68),
-    text("A kinds of food.", 60),
+    text("A kind of food.", 60),
     picture("19/19_hints.png", 540, 900, 0.8f),
     picture("20/20_hints.png", 540, 920, 0.6f),
     picture("21/21_hints.png", 540, 900, 0.6f),
@@ -412,7 +412,7 @@ void LayerHeader::initLayerWatchAds() {
     eng::Menu* menu = widgets::addMenu(layerDialog, 0);
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);
     eng::Label* message = makeLabel(layerDialog, 68, eng::Vec2(540, 1000), 3,
-                                    "What the video to \nreceive 35 coins", kBlack);
+                                    "Watch the video to \nreceive 35 coins", kBlack);
     message->setHorizontalAlignment(eng::TextHAlign::Center);
     message->enableBold();
     ControlData::createButton(menu, "img/img_btn_watchads.png", eng::Vec2(540, 752), 12,

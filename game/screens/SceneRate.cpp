@@ -25,7 +25,7 @@ void SceneRate::initStartXX() {
     menu->setAnchorPoint(eng::Vec2(0, 0));
 
     ControlData::createSprite(layerRate, "img/img_dialog.png", eng::Vec2(540, 960), 0);
-    addText(layerRate, "Are you havig fun?", 72, 1240);
+    addText(layerRate, "Are you having fun?", 72, 1240);
     addText(layerRate, "Tap the star to rate us.", 60, 1080);
     for (int k = 0; k < 5; ++k)
         ControlData::createButton(menu, "rate/rate_star0.png", starPos(k), k,

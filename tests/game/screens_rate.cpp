@@ -46,7 +46,7 @@ int countStars(GameHarness& h, const std::string& image) {
 TEST(RateTest, AsksAndIgnoresTheBackKeyAndOutsideTaps) {
     GameHarness h;
     openAfterLevel2(h);
-    EXPECT_NE(h.findLabel("Are you havig fun?"), nullptr);
+    EXPECT_NE(h.findLabel("Are you having fun?"), nullptr);
     EXPECT_NE(h.findLabel("Tap the star to rate us."), nullptr);
     EXPECT_EQ(countStarButtons(h), 5);
     h.back();
@@ -67,7 +67,7 @@ TEST(RateTest, LowRatingThanksWithFilledStarsAndLeavesOnAnyTap) {
         EXPECT_EQ(h.layer<SceneRate>()->numStar, stars);
         EXPECT_NE(h.findLabel("Thank You !"), nullptr);
         EXPECT_NE(h.findLabel("For Your Review."), nullptr);
-        EXPECT_EQ(h.findLabel("Are you havig fun?"), nullptr);
+        EXPECT_EQ(h.findLabel("Are you having fun?"), nullptr);
         EXPECT_EQ(countStars(h, "rate/rate_star1.png"), stars);
         EXPECT_EQ(countStars(h, "rate/rate_star0.png"), 5 - stars);
         EXPECT_EQ(countStarButtons(h), 0);
