@@ -83,12 +83,22 @@ void Button::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) 
     else if (highlighted_ && pressed_)
         s = pressed_;
     if (!s || !s->getTexture() || !s->getTexture()->getData()) return;
-    // Images of another size than the normal one are centred on it.
+    // Images of another size than the normal one are centred on it; pressed,
+    // the image is drawn smaller around the centre and darker.
+    const bool down = enabled_ && highlighted_;
+    const float k = down ? pressed::Scale : 1.f;
     Size own = getContentSize(), img = s->getContentSize();
     Affine shift;
-    shift.tx = (own.width - img.width) * 0.5f;
-    shift.ty = (own.height - img.height) * 0.5f;
-    r.drawTexture(*s->getTexture()->getData(), toWorld * shift, getColor(), displayedOpacity);
+    shift.a = shift.d = k;
+    shift.tx = (own.width - img.width * k) * 0.5f;
+    shift.ty = (own.height - img.height * k) * 0.5f;
+    Color3 c = getColor();
+    if (down) {
+        c.r = uint8_t(c.r * pressed::Tint.r / 255);
+        c.g = uint8_t(c.g * pressed::Tint.g / 255);
+        c.b = uint8_t(c.b * pressed::Tint.b / 255);
+    }
+    r.drawTexture(*s->getTexture()->getData(), toWorld * shift, c, displayedOpacity);
 }
 
 }  // namespace eng

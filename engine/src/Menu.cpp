@@ -110,16 +110,32 @@ bool MenuItem::initWithSprites(Sprite* normal, Sprite* pressed, Callback cb) {
     return true;
 }
 
+namespace {
+
+// The pressed look on the image shown, scaled around the item's centre; the
+// item itself keeps its size, so the touch is judged against the same box.
+void pressLook(Sprite* s, bool down, Size item) {
+    if (!s) return;
+    const float k = down ? pressed::Scale : 1.f;
+    s->setScale(k);
+    s->setPosition(Vec2(item.width * (1 - k) * 0.5f, item.height * (1 - k) * 0.5f));
+    s->setColor(down ? pressed::Tint : colors::White);
+}
+
+}  // namespace
+
 void MenuItem::selected() {
     selected_ = true;
     if (pressed_) {
         pressed_->setVisible(true);
         if (normal_) normal_->setVisible(false);
     }
+    pressLook(pressed_ ? pressed_ : normal_, true, getContentSize());
 }
 
 void MenuItem::unselected() {
     selected_ = false;
+    pressLook(pressed_ ? pressed_ : normal_, false, getContentSize());
     if (pressed_) {
         pressed_->setVisible(false);
         if (normal_) normal_->setVisible(true);

@@ -76,6 +76,7 @@ public:
         eng::Affine toWorld;
         uint8_t opacity = 0;
         eng::Rect clip;
+        eng::Color3 color;
     };
     std::vector<Op> ops;
     // Frames drawn, and what the director said of the last one.
@@ -86,14 +87,14 @@ public:
         ops.clear();
         ++drawn;
     }
-    void drawTexture(eng::TextureData& t, const eng::Affine& m, eng::Color3, uint8_t o) override {
-        ops.push_back({static_cast<Tex&>(t).what, m, o, {}});
+    void drawTexture(eng::TextureData& t, const eng::Affine& m, eng::Color3 c, uint8_t o) override {
+        ops.push_back({static_cast<Tex&>(t).what, m, o, {}, c});
     }
     void fillRect(const eng::Affine& m, eng::Size, eng::Color4, uint8_t o) override {
-        ops.push_back({"fill", m, o, {}});
+        ops.push_back({"fill", m, o, {}, {}});
     }
-    void pushClip(const eng::Rect& r) override { ops.push_back({"clip", {}, 0, r}); }
-    void popClip() override { ops.push_back({"unclip", {}, 0, {}}); }
+    void pushClip(const eng::Rect& r) override { ops.push_back({"clip", {}, 0, r, {}}); }
+    void popClip() override { ops.push_back({"unclip", {}, 0, {}, {}}); }
     void endFrame() override {
         shown_ = pending_;
         pending_ = 0;

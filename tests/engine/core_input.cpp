@@ -185,6 +185,47 @@ TEST_F(Input, PressedLookFollowsTheFingerAndOnlyAnEndInsideCallsBack) {
     EXPECT_EQ(look(), std::pair(true, false));
 }
 
+// Pressed, the image is drawn smaller around the item's centre and darker;
+// the item's own box, against which the touch is judged, stays the same.
+TEST_F(Input, APressedItemIsDrawnSmallerAndDarkerUntilItsTouchEnds) {
+    MenuItem* item = nullptr;
+    menuWithItem(layer, "item", Vec2(500, 500), &item);
+    auto drawn = [&] {
+        fake::Renderer r;
+        dir->mainLoop(0.025f, &r);
+        EXPECT_EQ(r.names(), std::vector<std::string>{"item.png"});
+        return r.ops.empty() ? fake::Renderer::Op{} : r.ops[0];
+    };
+    auto expectPlain = [&] {
+        fake::Renderer::Op op = drawn();
+        EXPECT_FLOAT_EQ(op.toWorld.a, 1.f);
+        EXPECT_FLOAT_EQ(op.toWorld.tx, 450.f);
+        EXPECT_EQ(op.color, colors::White);
+        EXPECT_EQ(op.opacity, 255);
+    };
+    expectPlain();
+    const Rect box = item->getBoundingBox();
+    for (bool cancel : {false, true}) {
+        events().touchBegan(1, Vec2(500, 500));
+        fake::Renderer::Op op = drawn();
+        EXPECT_FLOAT_EQ(op.toWorld.a, pressed::Scale);
+        EXPECT_FLOAT_EQ(op.toWorld.d, pressed::Scale);
+        EXPECT_FLOAT_EQ(op.toWorld.tx + 50 * pressed::Scale, 500.f);  // still centred
+        EXPECT_FLOAT_EQ(op.toWorld.ty + 50 * pressed::Scale, 500.f);
+        EXPECT_EQ(op.color, pressed::Tint);
+        EXPECT_EQ(op.opacity, 200);  // the pressed image keeps its own look too
+        EXPECT_EQ(item->getBoundingBox(), box);
+        events().touchMoved(1, Vec2(549, 451));  // the corner: still inside, still pressed
+        EXPECT_TRUE(item->isSelected());
+        if (cancel)
+            events().touchCancelled(1, Vec2(549, 451));
+        else
+            events().touchEnded(1, Vec2(549, 451));
+        expectPlain();
+    }
+    EXPECT_EQ(seen, Seen{"item tapped"});
+}
+
 TEST_F(Input, OnlyTheClaimerFollowsTheTouchAndGetsItsCancel) {
     Node* top = Node::create();
     layer->addChild(top);

@@ -86,6 +86,43 @@ TEST_F(Widgets, AButtonsEdgesAreOnIt) {
     }
 }
 
+// The pressed image while the finger is on the button, smaller around its
+// centre and darker; the normal one again once the finger leaves or lets go.
+TEST_F(Widgets, APressedButtonIsDrawnSmallerAndDarker) {
+    Button* b = button(scene, Vec2(800, 800), "b");
+    b->setColor(Color3{255, 128, 0});
+    auto drawn = [&] {
+        fake::Renderer r;
+        dir->mainLoop(0.025f, &r);
+        for (const auto& op : r.ops)
+            if (op.what.rfind("cell", 0) == 0) return op;
+        ADD_FAILURE() << "the button was not drawn";
+        return fake::Renderer::Op{};
+    };
+    auto expectLook = [&](const char* image, float scale, Color3 color) {
+        fake::Renderer::Op op = drawn();
+        EXPECT_EQ(op.what, image);
+        EXPECT_FLOAT_EQ(op.toWorld.a, scale);
+        EXPECT_FLOAT_EQ(op.toWorld.tx + 50 * scale, 800.f);
+        EXPECT_FLOAT_EQ(op.toWorld.ty + 50 * scale, 800.f);
+        EXPECT_EQ(op.color, color);
+    };
+    const Color3 darker{uint8_t(255 * pressed::Tint.r / 255), uint8_t(128 * pressed::Tint.g / 255),
+                        0};
+    expectLook("cell.png", 1.f, b->getColor());
+    events().touchBegan(1, Vec2(820, 820));
+    expectLook("cell_on.png", pressed::Scale, darker);
+    events().touchMoved(1, Vec2(990, 820));  // off the button
+    expectLook("cell.png", 1.f, b->getColor());
+    events().touchMoved(1, Vec2(840, 840));
+    expectLook("cell_on.png", pressed::Scale, darker);
+    events().touchEnded(1, Vec2(840, 840));
+    expectLook("cell.png", 1.f, b->getColor());
+    events().touchBegan(2, Vec2(800, 800));
+    events().touchCancelled(2, Vec2(800, 800));
+    expectLook("cell.png", 1.f, b->getColor());
+}
+
 TEST_F(Widgets, ATapOnAButtonInTheViewEndsOnTheButton) {
     button(view->getContainer(), Vec2(150, 100), "cell");
     events().touchBegan(1, Vec2(250, 400));

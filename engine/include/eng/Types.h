@@ -103,6 +103,13 @@ inline constexpr Color3 Black{0, 0, 0};
 inline constexpr Color3 Magenta{255, 0, 255};
 }  // namespace colors
 
+// How a pressed menu item or button looks: its image a little smaller
+// around its centre and darker, so that a finger sees the press at once.
+namespace pressed {
+inline constexpr float Scale = 0.93f;
+inline constexpr Color3 Tint{176, 176, 176};
+}  // namespace pressed
+
 // Affine transform of the plane: (x, y) -> (a*x + c*y + tx, b*x + d*y + ty).
 struct Affine {
     float a = 1.f, b = 0.f, c = 0.f, d = 1.f, tx = 0.f, ty = 0.f;
