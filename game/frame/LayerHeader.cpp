@@ -123,6 +123,7 @@ LayerHeader::LayerHeader(eng::Node* levelScene) {
 LayerHeader::~LayerHeader() = default;
 
 void LayerHeader::initHeader() {
+    coinsFlownFor_ = ControlData::varJewel;
     auto onBar = [this](eng::MenuItem* item) { buttonHeader(item); };
 
     ControlData::createSprite(sceneParent, "header/bh_bgcoins.png", eng::Vec2(540, 1820), 3);
@@ -149,6 +150,11 @@ void LayerHeader::initHeader() {
     labelTimeGift->setString("0:00:00");
     labelTimeGift->setTextColor(kWhite);
     labelTimeGift->enableOutline(kBlack, 4);
+    // Laid out from the left of a box wider than any countdown, so that the
+    // text ends well clear of the screen's edge (the gift box above is drawn
+    // over it to match).
+    labelTimeGift->setDimensions(220, 0);
+    labelTimeGift->setHorizontalAlignment(eng::TextHAlign::Left);
 
     eng::Label* level = nullptr;
     ControlData::createFontsTTF(sceneParent, &level, 60, eng::Vec2(0.5f, 0.5f),
@@ -166,7 +172,15 @@ void LayerHeader::updateSchedule(float dt) {
 }
 
 void LayerHeader::updateFontsJewel() {
+    if (ControlData::isJewelUpdate && ControlData::varJewel > coinsFlownFor_) flyCoinsHome();
+    coinsFlownFor_ = ControlData::varJewel;
     widgets::refreshCoins(labelJewel);
+}
+
+// Above the bar and any dialog, into the coin icon.
+void LayerHeader::flyCoinsHome(eng::Vec2 from) {
+    widgets::flyCoins(this, from, eng::Vec2(340, 1820), 30);
+    coinsFlownFor_ = ControlData::varJewel;
 }
 
 void LayerHeader::setGameover() {
@@ -502,6 +516,7 @@ void LayerHeader::initLayerGift() {
         ControlData::addSaturated(amount, 1 + static_cast<int>(lrand48() % 2)));
     ControlData::saveJewel();
     ControlData::isJewelUpdate = true;
+    flyCoinsHome(eng::Vec2(540, 1000));
 
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);
     eng::Label* message = makeLabel(layerDialog, 68, eng::Vec2(540, 1000), 3,

@@ -61,5 +61,9 @@ private:
     bool openDialog(uint8_t alpha, const char* name);  // false when refused
     void gridTap(eng::Button* cell, eng::Button::TouchPhase phase);
     void giftFrameStep();
+    void flyCoinsHome(eng::Vec2 from = eng::Vec2(540, 960));
     const char* dialogName_ = "none";
+    // The balance the coin label was last flown coins for: a larger one
+    // that reaches it (a video paid out) sends coins to it first.
+    int coinsFlownFor_ = 0;
 };

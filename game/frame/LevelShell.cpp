@@ -76,7 +76,15 @@ void LevelShell::showSolved() {
     // Above the puzzle, below the header (z 10) and its dialogs.
     constexpr int kZ = 9;
     eng::Sprite* glow = eng::Sprite::create("img/img_box.png");
-    glow->setPosition(eng::Vec2(540, 960));
+    // Over the level's own frame, wherever the level placed it.
+    eng::Vec2 frameAt(540, 960);
+    for (const auto& child : getChildren())
+        if (auto* s = dynamic_cast<eng::Sprite*>(child.get());
+            s && s->getImagePath() == "img/img_box.png") {
+            frameAt = s->getPosition();
+            break;
+        }
+    glow->setPosition(frameAt);
     glow->setColor(eng::Color3{255, 196, 64});
     glow->setOpacity(0);
     addChild(glow, kZ);

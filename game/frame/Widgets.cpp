@@ -76,6 +76,25 @@ std::string coinsText() {
     return std::to_string(ControlData::varJewel);
 }
 
+void flyCoins(eng::Node* parent, eng::Vec2 from, eng::Vec2 to, int z) {
+    constexpr int kCoins = 5;
+    const eng::Vec2 way = to - from;
+    // Each takes a slightly different bend, so that they read as a handful.
+    const eng::Vec2 side(-way.y * 0.18f, way.x * 0.18f);
+    for (int i = 0; i < kCoins; ++i) {
+        eng::Sprite* coin = eng::Sprite::create("img/img_coin_fly.png");
+        const float spread = static_cast<float>(i - kCoins / 2);
+        coin->setPosition(from + eng::Vec2(spread * 22.f, (i % 2) * 18.f));
+        parent->addChild(coin, z);
+        const eng::Vec2 bend = from + way * 0.45f + side * (1.f - 0.35f * spread);
+        coin->runAction(
+            eng::Sequence::create({eng::DelayTime::create(0.06f * static_cast<float>(i)),
+                                   eng::MoveTo::create(0.28f, bend), eng::MoveTo::create(0.3f, to),
+                                   eng::FadeOut::create(0.08f),
+                                   eng::CallFunc::create([coin] { coin->removeFromParent(); })}));
+    }
+}
+
 void refreshCoins(eng::Label* label) {
     if (!ControlData::isJewelUpdate) return;
     ControlData::isJewelUpdate = false;

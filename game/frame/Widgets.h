@@ -36,6 +36,12 @@ void switchMusic(void (*startMusic)());
 // Flips the sound switch and stores both switches.
 void switchSound();
 
+// A few coins flying from `from` to `to` (a coin counter, or where one
+// stands on the screens that have it), on parent at z: sprites of their
+// own that are gone again within a second. Only a look; nothing waits for
+// them.
+void flyCoins(eng::Node* parent, eng::Vec2 from, eng::Vec2 to, int z);
+
 // The player's coins as a coin label shows them.
 std::string coinsText();
 // Shows the new coin count once after it changed.

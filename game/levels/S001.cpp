@@ -7,6 +7,9 @@
 void S001::initGame() {
     varTouchId = -1;
     backdrop::add(this, 1);
+    // Behind the lock's body, turning on the foot of its right leg.
+    ControlData::createSprite(this, &spriteShackle, "1/1_lock_shackle.png", eng::Vec2(912, 956), 1);
+    spriteShackle->setAnchorPoint(eng::Vec2(114.f / 124.f, 8.f / 120.f));
     ControlData::createSprite(this, "1/1_lock_ic.png", eng::Vec2(860, 960), 1);
     ControlData::createSprite(this, &spriteSwipe, "1/1_boxswipe.png", eng::Vec2(540, 800), 3);
     ControlData::createSprite(this, &spriteBlock, "1/1_block.png", eng::Vec2(kStartX, 800), 3);
@@ -63,5 +66,8 @@ void S001::onTouchCancelled(eng::Touch& t) {
 
 void S001::sendNextLevel() {
     isDone = true;
+    // The lock opens: the shackle lifts out of the body and swings aside.
+    spriteShackle->runAction(eng::Sequence::create(
+        {eng::MoveTo::create(0.15f, eng::Vec2(912, 990)), eng::RotateBy::create(0.25f, 40.f)}));
     LevelShell::sendNextLevel();
 }

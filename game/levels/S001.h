@@ -7,9 +7,10 @@ class S001 : public FrameOf<S001, LevelShell> {
 public:
     const char* className() const override { return "S001"; }
 
-    int varTouchId = -1;                 // the dragging touch; -1 when idle
-    eng::Sprite* spriteSwipe = nullptr;  // the bar: the knob follows only inside it
-    eng::Sprite* spriteBlock = nullptr;  // the knob; only its x changes
+    int varTouchId = -1;                   // the dragging touch; -1 when idle
+    eng::Sprite* spriteSwipe = nullptr;    // the bar: the knob follows only inside it
+    eng::Sprite* spriteBlock = nullptr;    // the knob; only its x changes
+    eng::Sprite* spriteShackle = nullptr;  // the lock's shackle, which lifts on the win
 
     static constexpr float kStartX = 260.f;  // start, and the lowest x a drag reaches
     static constexpr float kWinX = 820.f;

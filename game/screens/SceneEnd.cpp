@@ -79,6 +79,9 @@ void SceneEnd::showBoxBonus() {
         widgets::addLabel(this, 140, widgets::kCentred, eng::Vec2(540, 1160), 4, "+10",
                           eng::Color4{255, 255, 255, 255})
             ->enableOutline(widgets::kBlack, 4);
+        // Out of the box towards where the coin count stands on the next
+        // screen; the balance is already paid.
+        widgets::flyCoins(this, eng::Vec2(540, 1200), eng::Vec2(340, 1820), 6);
     } else {
         ControlAudio::runSoundOpendoor();
     }
@@ -87,11 +90,26 @@ void SceneEnd::showBoxBonus() {
     std::snprintf(picture, sizeof picture, "end/end_e%ld.png", lrand48() % 3);
     ControlData::createSprite(this, picture, eng::Vec2(540, 1600), 3);
 
+    if (ControlData::varLevelPlay > 31) showFinale();
+
     eng::Menu* menu = widgets::addMenu(this, 0);
     ControlData::createButton(menu, "end/end_btn_home.png", eng::Vec2(340, 600), 10,
                               [this](eng::MenuItem* it) { buttonHome(it); });
     ControlData::createButton(menu, "end/end_btn_next.png", eng::Vec2(740, 600), 10,
                               [this](eng::MenuItem* it) { buttonNext(it); });
+}
+
+// After the last level: a ribbon over the top of the screen that says so.
+void SceneEnd::showFinale() {
+    eng::Sprite* ribbon = nullptr;
+    ControlData::createSprite(this, &ribbon, "end/end_finale.png", eng::Vec2(540, 1810), 5);
+    eng::Label* text = widgets::addLabel(this, 64, widgets::kCentred, eng::Vec2(540, 1818), 6,
+                                         "Every puzzle solved!", eng::Color4{255, 255, 255, 255});
+    text->enableOutline(eng::Color4{120, 62, 20, 255}, 4);
+    for (eng::Node* n : {static_cast<eng::Node*>(ribbon), static_cast<eng::Node*>(text)}) {
+        n->setOpacity(0);
+        n->runAction(eng::FadeIn::create(0.5f));
+    }
 }
 
 void SceneEnd::buttonHome(eng::MenuItem* /*item*/) {

@@ -15,6 +15,7 @@ public:
 
     void updateBoxAni(float dt);
     void showBoxBonus();
+    void showFinale();
     void buttonHome(eng::MenuItem* item);
     void buttonNext(eng::MenuItem* item);
 

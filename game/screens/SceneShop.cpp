@@ -58,8 +58,19 @@ void SceneShop::initStartXX() {
                           kRows[i].coins);
     ControlData::createSprite(layerShop, "shop/shop_video_ic.png", eng::Vec2(580, kRows[0].y), 3);
 
+    coinsSeen_ = ControlData::varJewel;
     purgeUnusedTextures();
     isBusy = false;
+}
+
+void SceneShop::updateTick(float /*dt*/) {
+    const int gained = ControlData::varJewel - coinsSeen_;
+    coinsSeen_ = ControlData::varJewel;
+    if (gained <= 0) return;
+    const int pack = ControlData::inShopItemBuy;
+    const int row =
+        (pack >= 1 && pack <= 4 && gained == ControlData::arrShopJewelReceive[pack]) ? pack : 0;
+    widgets::flyCoins(this, eng::Vec2(240, kRows[row].y), eng::Vec2(340, 1820), 10);
 }
 
 // No click: the host's video or store takes over.

@@ -62,6 +62,14 @@ def tile(w, h, top=CREAM, bottom=SAND, border=BROWN, r=None):
     return c
 
 
+def placed(w, h, art, x, y):
+    """A w x h picture with `art` (a Canvas) pasted at (x, y), y down: the
+    sprite keeps its place and the art sits where it fits the screen."""
+    c = Canvas(w, h)
+    c.paste(art.image(), x, y)
+    return c
+
+
 def pattern_card(w, h, cols, rows, on, cell_color=GREEN):
     """A small picture of a lamp pattern; `on` lists cell indices counted
     from the bottom-left, left to right, upwards."""
@@ -105,17 +113,34 @@ def diagonal_sky(c, w, h):
 
 # --- level 1 ---------------------------------------------------------------
 
+# The lock at (860, 960) stands clear of the bar (its top at 875): the body
+# ends 17 units above it. Its shackle is a picture of its own, behind the
+# body, so that the lock can open.
+L1_SHACKLE = (90, 92, 52)  # centre and radius of the shackle's arc in the lock's picture
+
+
 @picture("1/1_lock_ic.png")
 def l1_lock():
-    c = Canvas(180, 220)
-    c.ctx.new_sub_path()
-    c.ctx.arc(90, 92, 52, math.pi, 0)
-    c.stroke(GREY, 20)
+    c = Canvas(180, 276)
     c.panel(20, 90, 140, 116, 22, lighter(HONEY, 0.3), ORANGE, border=darker(ORANGE, 0.35), bw=6)
     c.circle_path(90, 138, 14)
     c.fill(DARK)
     c.rounded(84, 140, 12, 40, 5)
     c.fill(DARK)
+    return c
+
+
+@picture("1/1_lock_shackle.png")
+def l1_shackle():
+    # 124 x 120: the arc and its two legs, which reach into the body.
+    cx, cy, r = 62, 62, L1_SHACKLE[2]
+    c = Canvas(124, 120)
+    c.ctx.new_sub_path()
+    c.ctx.arc(cx, cy, r, math.pi, 0)
+    c.ctx.line_to(cx + r, 112)
+    c.ctx.move_to(cx - r, 112)
+    c.ctx.line_to(cx - r, cy)
+    c.stroke(GREY, 20)
     return c
 
 
@@ -150,7 +175,10 @@ PICTURES["2/2_black_circle.png"] = lambda: socket(230)
 PICTURES["2/2_gray_ball.png"] = lambda: lamp(200, GREY)
 PICTURES["2/2_green_ball.png"] = lambda: lamp(220, GREEN, lit=True)
 # Target {0,1,1,0,1,0,1,1,0} by cell index.
-PICTURES["2/2_tips.png"] = lambda: pattern_card(180, 180, 3, 3, {1, 2, 4, 6, 7})
+# At (940, 1200) the card is drawn above the top-right lamp (840, 1100),
+# centred on its column, 29 units clear of its socket.
+PICTURES["2/2_tips.png"] = lambda: placed(380, 440, pattern_card(180, 180, 3, 3, {1, 2, 4, 6, 7}),
+                                          0, 0)
 
 
 # --- level 3 ---------------------------------------------------------------
@@ -206,7 +234,9 @@ PICTURES["7/7_bc.png"] = lambda: socket(206)
 PICTURES["7/7_b_gray.png"] = lambda: lamp(184, GREY)
 PICTURES["7/7_b_green.png"] = lambda: lamp(200, GREEN, lit=True)
 # Target {0,0,1,0,1,1,1,1,0,0,1,0}: a cross, 4 columns by 3 rows.
-PICTURES["7/7_tips.png"] = lambda: pattern_card(240, 190, 4, 3, {2, 4, 5, 6, 7, 10})
+# At (880, 480) the card is drawn 40 units lower, 26 clear of the lamp above.
+PICTURES["7/7_tips.png"] = lambda: placed(240, 270, pattern_card(240, 190, 4, 3,
+                                                                 {2, 4, 5, 6, 7, 10}), 0, 80)
 
 
 # --- level 8: one 664 x 664 picture cut into sixteen tiles ----------------
@@ -358,7 +388,8 @@ def l12_tips():
 def l12_box(col):
     def draw():
         c = Canvas(180, 214)
-        c.ball(150, 30, 24, col, border=darker(col, 0.35), bw=3)
+        # inside the box's top right corner, clear of the digit
+        c.ball(148, 32, 18, col, border=darker(col, 0.35), bw=3)
         return c
     return draw
 
@@ -912,14 +943,17 @@ for _i, _col in enumerate([BLUE, YELLOW, RED]):
 # --- level 23 ------------------------------------------------------------------
 
 # Tiles and fixed cells carry labels in the default white: deep colours.
-PICTURES["23/23_1.png"] = lambda: tile(144, 184, lighter(ORANGE, 0.1), darker(ORANGE, 0.2),
-                                       darker(ORANGE, 0.5))
+# A tile and the sign beside it are 120 apart: the faces are 116 and 100
+# wide (the button stays 144 wide).
+PICTURES["23/23_1.png"] = lambda: placed(144, 184, tile(124, 184, lighter(ORANGE, 0.1),
+                                                        darker(ORANGE, 0.2), darker(ORANGE, 0.5)),
+                                         10, 0)
 
 
 @picture("23/23_0.png")
 def l23_fixed():
     c = Canvas(144, 184)
-    c.rounded(10, 14, 124, 156, 18)
+    c.rounded(22, 14, 100, 156, 18)
     c.fill(darker(TAN, 0.45), 0.9)
     return c
 
@@ -949,9 +983,12 @@ def l24_slot(c, x, y, v):
 @picture("24/24_table.png")
 def l24_table():
     # 680 x 680 at (540, 800): the cells start at (220, 484), 160 units
-    # each; each shows the colour the pieces must lay on it.
+    # each; each shows the colour the pieces must lay on it. The board is
+    # no larger than its cells, since pieces start on the rows just above
+    # and below it.
     c = Canvas(680, 680)
-    c.panel(4, 0, 672, 676, 24, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=6)
+    c.panel(20, 16, 640, 640, 20, darker(TAN, 0.35), darker(TAN, 0.5), border=DARK, bw=4,
+            shadow=False)
     for r in range(4):
         for k in range(4):
             l24_slot(c, 20 + k * 160, 16 + (3 - r) * 160, L24_WIN[r][k])
@@ -1094,8 +1131,10 @@ def l24_hints():
 
 for _n in range(1, 10):
     def _num(n=_n):
-        c = tile(180, 180, lighter(SKY, 0.6), lighter(SKY, 0.2), darker(BLUE, 0.3))
-        c.text("%d" % n, 90, 84, 110, DARK)
+        # 164 of the cell's 180, so that the sum beside the last row stays clear
+        c = placed(180, 180, tile(164, 164, lighter(SKY, 0.6), lighter(SKY, 0.2),
+                                  darker(BLUE, 0.3)), 8, 8)
+        c.text("%d" % n, 90, 86, 100, DARK)
         return c
     PICTURES["25/25_0%d.png" % _n] = _num
 
@@ -1103,7 +1142,7 @@ for _n in range(1, 10):
 @picture("25/img_sel.png")
 def l25_sel():
     c = Canvas(196, 196)
-    c.rounded(6, 6, 184, 184, 30)
+    c.rounded(12, 10, 172, 172, 28)
     c.stroke(ORANGE, 10)
     return c
 
@@ -1213,11 +1252,13 @@ def l27_table():
 
 @picture("27/27_down.png")
 def l27_down():
-    c = Canvas(400, 70)
-    c.panel(4, 4, 392, 60, 20, lighter(GREEN, 0.3), GREEN, border=darker(GREEN, 0.35), bw=4,
+    # At (540, 540) under the board, whose frame ends at 534: the marker is
+    # drawn in the lower part of its picture, 8 units below the frame.
+    c = Canvas(400, 160)
+    c.panel(4, 94, 392, 60, 20, lighter(GREEN, 0.3), GREEN, border=darker(GREEN, 0.35), bw=4,
             shadow=False)
     for x in (120, 200, 280):
-        c.polygon([(x - 18, 22), (x + 18, 22), (x, 48)])
+        c.polygon([(x - 18, 112), (x + 18, 112), (x, 138)])
         c.fill(WHITE)
     return c
 
@@ -1357,12 +1398,14 @@ def person(c, cx, cy, col, s=1.0):
 
 @picture("30/30_tips.png")
 def l30_tips():
-    # The order the boxes count in: blue, green, yellow, red.
-    c = Canvas(330, 150)
-    c.panel(4, 4, 322, 142, 24, (1, 1, 0.96), CREAM, border=TAN, bw=4)
+    # The order the boxes count in: blue, green, yellow, red. At (240, 660)
+    # the card is drawn centred under the four boxes (x 240 to 840), 16
+    # units below them.
+    card = Canvas(600, 260)
+    card.panel(4, 4, 592, 252, 32, (1, 1, 0.96), CREAM, border=TAN, bw=5)
     for k, col in enumerate([BLUE, GREEN, YELLOW, RED]):
-        person(c, 50 + k * 76, 72, col, 0.9)
-    return c
+        person(card, 120 + k * 120, 120, col, 1.55)
+    return placed(1200, 420, card, 600, 157)
 
 
 @picture("30/30_tips2.png")

@@ -321,22 +321,29 @@ PICTURES["img/img_level_unlock.png"] = lambda: level_cell(False)
 PICTURES["img/img_level_lock.png"] = lambda: level_cell(True)
 
 
+# The badges of the level grid sit at (x + 40, 90) under a number centred at
+# (x, 130): each is drawn on the cell's lower right corner, below the
+# digits' foot.
+def grid_badge(draw):
+    c = Canvas(96, 124)
+    draw(c, 66, 94)
+    return c
+
+
 @picture("img/img_level_pass.png")
 def img_level_pass():
-    c = Canvas(72, 72)
-    c.ball(36, 36, 30, GREEN, border=darker(GREEN, 0.3), bw=3, shadow=False)
-    c.ctx.move_to(22, 37)
-    c.ctx.line_to(32, 47)
-    c.ctx.line_to(51, 25)
-    c.stroke(WHITE, 7)
-    return c
+    def draw(c, x, y):
+        c.ball(x, y, 24, GREEN, border=darker(GREEN, 0.3), bw=3, shadow=False)
+        c.ctx.move_to(x - 11, y + 1)
+        c.ctx.line_to(x - 3, y + 9)
+        c.ctx.line_to(x + 12, y - 9)
+        c.stroke(WHITE, 6)
+    return grid_badge(draw)
 
 
 @picture("img/img_lock_ic.png")
 def img_lock_ic():
-    c = Canvas(72, 72)
-    lock_shape(c, 36, 34, 48, body=(0.55, 0.53, 0.50))
-    return c
+    return grid_badge(lambda c, x, y: lock_shape(c, x, y - 2, 40, body=(0.55, 0.53, 0.50)))
 
 
 @picture("img/paper.png")
@@ -386,7 +393,9 @@ def gift_frame(n):
         c = Canvas(140, 140)
         tilt = [0, -0.12, 0.12, -0.08, 0.08, 0, 0, 0][n]
         lid = [0, 0, 0, 3, 3, 6, 8, 4][n]
-        gift_box(c, 70, 42, 74, tilt=tilt, lid=lid, sparkle=0 if n == 0 else 1 + n % 3)
+        # 28 left of the middle: over the countdown, which is laid out from
+        # the left so that it ends clear of the screen's edge
+        gift_box(c, 42, 42, 74, tilt=tilt, lid=lid, sparkle=0 if n == 0 else 1 + n % 3)
         return c
     return draw
 
@@ -399,20 +408,22 @@ for _n in range(8):
 
 @picture("header/bh_bgcoins.png")
 def bh_bgcoins():
-    # Only between the coin icon (200 units left of the centre) and the add
-    # button (200 right), so neither covers an end of it.
+    # From 168 units left of the centre to 142 right: the count, which
+    # starts 140 left of it, has room before it, and the coin icon (200
+    # left) and the add button (200 right) stay clear of the ends.
     c = Canvas(420, 100)
-    c.rounded(60, 8, 300, 84, 42)
+    c.rounded(42, 8, 310, 84, 42)
     c.fill(DARK, 0.35)
-    c.rounded(63, 11, 294, 78, 39)
+    c.rounded(45, 11, 304, 78, 39)
     c.fill(CREAM, 0.95)
     return c
 
 
 @picture("header/bh_ic_coins.png")
 def bh_ic_coins():
+    # A little left of the picture's centre, clear of the bar's end.
     c = Canvas(96, 96)
-    coin(c, 48, 48, 40)
+    coin(c, 36, 48, 36)
     return c
 
 
@@ -649,6 +660,28 @@ def end_spotslight():
     g.add_color_stop_rgba(1, 1, 0.80, 0.35, 0.0)
     c.ctx.set_source(g)
     c.ctx.paint()
+    return c
+
+
+@picture("end/end_finale.png")
+def end_finale():
+    # The ribbon under "Every puzzle solved!" after the last level, with
+    # folded tails at both ends.
+    c = Canvas(980, 170)
+    for side in (0, 1):
+        x = 40 if side == 0 else 940
+        d = 1 if side == 0 else -1
+        c.polygon([(x - d * 40, 40), (x + d * 90, 40), (x + d * 90, 150), (x - d * 40, 150),
+                   (x - d * 10, 95)])
+        c.fill(darker(ORANGE, 0.3))
+    c.panel(90, 14, 800, 120, 26, lighter(HONEY, 0.2), ORANGE, border=darker(ORANGE, 0.4), bw=5)
+    return c
+
+
+@picture("img/img_coin_fly.png")
+def img_coin_fly():
+    c = Canvas(64, 64)
+    coin(c, 32, 32, 28)
     return c
 
 
