@@ -11,7 +11,10 @@
 
 // Where the compiler can make a copy for AVX2 and pick it when the CPU has
 // it (an x86-64 build on glibc), the loops below have one: twice as wide.
-#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
+// Not under ThreadSanitizer: the copy is picked by a resolver that runs
+// before the sanitizer's runtime is ready, and the program dies at start.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_THREAD__)
 #define BRAINVALE_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
 #define BRAINVALE_AVX2 1
 #else
