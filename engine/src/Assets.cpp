@@ -11,6 +11,7 @@ std::string& assetRoot() {
     static std::string* r = new std::string();
     return *r;
 }
+AssetSource* gSource = nullptr;
 }  // namespace
 
 void Assets::setRoot(const std::string& dir) {
@@ -52,6 +53,18 @@ bool Assets::exists(const std::string& relPath) {
     if (!full) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(*full, ec);
+}
+
+void Assets::setSource(AssetSource* source) {
+    gSource = source;
+}
+
+bool Assets::ready(const std::string& relPath) {
+    return !gSource || gSource->ready(relPath);
+}
+
+void Assets::fetch(const std::string& relPath) {
+    if (gSource) gSource->fetch(relPath);
 }
 
 }  // namespace eng

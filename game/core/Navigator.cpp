@@ -1,5 +1,7 @@
 #include "core/Navigator.h"
 
+#include "core/ControlData.h"
+
 namespace {
 
 void replaceWith(eng::Scene* scene, const char* route, int number) {
@@ -10,14 +12,54 @@ void replaceWith(eng::Scene* scene, const char* route, int number) {
     eng::Director::getInstance()->replaceScene(scene);
 }
 
+// The level backdrop with a pulsing "Loading..." line, looking every tenth of a second
+// whether `assets` are here; then the scene `make` makes takes its place.
+eng::Scene* loadingScene(const std::string& assets, std::function<eng::Scene*()> make,
+                         const char* route, int number) {
+    eng::Scene* scene = eng::Scene::create();
+    const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
+    eng::Layer* canvas = eng::Layer::create();
+    canvas->setPosition(
+        eng::Vec2(0.5f * (visible.width - 1080.f), 0.5f * (visible.height - 1920.f)));
+    scene->addChild(canvas);
+    ControlData::createSprite(canvas, "img/img_bg.png", 2, eng::Vec2(540, 960), 0);
+    eng::Label* line = nullptr;
+    ControlData::createFontsTTF(canvas, &line, 70, eng::Vec2(0.5f, 0.5f), eng::Vec2(540, 960), 1);
+    if (line) {
+        line->setTextColor(eng::Color4{78, 55, 31, 255});
+        line->setString("Loading...");
+        line->runAction(eng::RepeatForever::create(
+            eng::Sequence::create({eng::FadeOut::create(0.6f), eng::FadeIn::create(0.6f)})));
+    }
+    // Until the replacement; the schedule ends with this scene.
+    auto replaced = std::make_shared<bool>(false);
+    canvas->schedule(
+        [=](float) {
+            if (*replaced || !eng::Assets::ready(assets)) return;
+            *replaced = true;
+            replaceWith(make(), route, number);
+        },
+        0.1f, "wait");
+    return scene;
+}
+
 }  // namespace
 
-void Navigator::add(Screen screen, ScreenFactory create) {
+void Navigator::add(Screen screen, ScreenFactory create, const char* assets) {
     screens_[screen] = create;
+    assets_[screen] = assets;
 }
 
 void Navigator::addLevels(LevelFactory create) {
     levels_ = create;
+}
+
+std::string Navigator::assetsOf(Screen screen) const {
+    return assets_[screen] ? assets_[screen] : "";
+}
+
+std::string Navigator::assetsOfLevel(int level) {
+    return std::to_string(level);
 }
 
 eng::Scene* Navigator::create(Screen screen) const {
@@ -29,10 +71,23 @@ eng::Scene* Navigator::createLevel(int level) const {
     return levels_ ? levels_(level) : nullptr;
 }
 
+void Navigator::go(const std::string& assets, std::function<eng::Scene*()> make, const char* route,
+                   int number) const {
+    if (assets.empty() || eng::Assets::ready(assets)) {
+        replaceWith(make(), route, number);
+        return;
+    }
+    eng::Assets::fetch(assets);
+    eng::log("navigator: %s %d waits for its assets (\"%s\")", route, number, assets.c_str());
+    replaceWith(loadingScene(assets, std::move(make), route, number), route, number);
+}
+
 void Navigator::show(Screen screen) const {
-    replaceWith(create(screen), "screen", screen);
+    go(
+        assetsOf(screen), [this, screen] { return create(screen); }, "screen", screen);
 }
 
 void Navigator::showLevel(int level) const {
-    replaceWith(createLevel(level), "level", level);
+    go(
+        assetsOfLevel(level), [this, level] { return createLevel(level); }, "level", level);
 }

@@ -2,7 +2,15 @@
 // The app registers every route once at start-up; the router, the screens
 // and the levels go on through here, so no folder of the game includes the
 // scenes it leads to.
+//
+// A route names the asset folder its scene draws from (level N: "N"). Where
+// the platform still fetches assets (a browser), a scene whose folder has
+// not arrived is made only once it has: until then a small loading screen
+// shows, and the folder is fetched first.
 #pragma once
+
+#include <functional>
+#include <string>
 
 #include "eng/Engine.h"
 
@@ -14,8 +22,12 @@ public:
 
     constexpr Navigator() = default;
 
-    void add(Screen screen, ScreenFactory create);
+    void add(Screen screen, ScreenFactory create, const char* assets = nullptr);
     void addLevels(LevelFactory create);
+
+    // The folder a route's scene draws from ("" for none).
+    std::string assetsOf(Screen screen) const;
+    static std::string assetsOfLevel(int level);
 
     // A new scene of the route; null when the route is not registered.
     eng::Scene* create(Screen screen) const;
@@ -28,7 +40,11 @@ public:
     void showLevel(int level) const;
 
 private:
+    void go(const std::string& assets, std::function<eng::Scene*()> make, const char* route,
+            int number) const;
+
     static constexpr int kScreens = Rate + 1;
     ScreenFactory screens_[kScreens] = {};
+    const char* assets_[kScreens] = {};
     LevelFactory levels_ = nullptr;
 };

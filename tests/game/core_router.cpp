@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "app/AppDelegate.h"
 #include "core/ControlData.h"
 #include "support/GameHarness.h"
+#include "support/LogCapture.h"
 #include "support/Steps.h"
 
 namespace {
@@ -96,4 +102,67 @@ TEST(CoreRouter, EveryScreenHasItsRoute) {
     EXPECT_EQ(h.sceneName(), "SceneHome");
     EXPECT_EQ(ControlData::navigator.createLevel(0), nullptr);
     EXPECT_EQ(ControlData::navigator.createLevel(32), nullptr);
+}
+
+namespace {
+
+// A platform still fetching the game's files: only the folders in `here`
+// have arrived.
+struct Fetching : eng::AssetSource {
+    std::set<std::string> here{"fonts", "raw", "menu", "header", "img", "1"};
+    std::vector<std::string> asked;
+    bool ready(const std::string& path) override { return here.count(path) > 0; }
+    void fetch(const std::string& path) override { asked.push_back(path); }
+};
+
+struct SourceSet {
+    explicit SourceSet(eng::AssetSource* s) { eng::Assets::setSource(s); }
+    ~SourceSet() { eng::Assets::setSource(nullptr); }
+};
+
+}  // namespace
+
+// A route whose folder has not arrived shows the loading screen (drawn from
+// what is here), asks for the folder first, and makes its scene only once
+// the folder is here; one that has arrived goes straight on.
+TEST(CoreRouter, AScreenWaitsOnTheLoadingScreenUntilItsAssetsArrive) {
+    struct Case {
+        const char* folder;
+        std::function<void()> go;
+        const char* scene;
+    };
+    const Case cases[] = {
+        {"2", [] { ControlData::sendLevel(2); }, "S002"},
+        {"shop", [] { ControlData::navigator.show(Navigator::Shop); }, "SceneShop"},
+        {"end", [] { ControlData::navigator.show(Navigator::End); }, "SceneEnd"},
+        {nullptr, [] { ControlData::sendLevel(1); }, "S001"},
+    };
+    GameHarness h;
+    h.launch();
+    ASSERT_TRUE(h.waitUntilBuilt("SceneHome"));
+    ControlData::varLevel = 2;
+    Fetching source;
+    SourceSet set(&source);
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        source.asked.clear();
+        c.go();
+        h.frames(1);
+        if (c.folder) {
+            EXPECT_EQ(h.sceneName(), "");
+            EXPECT_EQ(source.asked, std::vector<std::string>{c.folder});
+            h.wait(2);
+            EXPECT_EQ(h.sceneName(), "") << "made before its assets came";
+            for (eng::Node* n : h.findAll("Sprite"))
+                EXPECT_FALSE(static_cast<eng::Sprite*>(n)->getTexture()->isPlaceholder());
+            source.here.insert(c.folder);
+            h.wait(0.2);
+        } else {
+            EXPECT_TRUE(source.asked.empty());
+        }
+        EXPECT_EQ(h.sceneName(), c.scene);
+        EXPECT_TRUE(h.waitUntilBuilt(c.scene));
+    }
+    EXPECT_EQ(log.count("image missing"), 0) << log.all();
 }
