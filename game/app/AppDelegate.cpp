@@ -20,10 +20,10 @@ int gLive = 0;
 // The one place that knows every scene class: the router and the scenes
 // reach them through these routes.
 void registerRoutes(Navigator& routes) {
-    routes.add(Navigator::Home, &SceneHome::createScene);
-    routes.add(Navigator::End, &SceneEnd::createScene);
-    routes.add(Navigator::Shop, &SceneShop::createScene);
-    routes.add(Navigator::Rate, &SceneRate::createScene);
+    routes.add(Navigator::Home, &SceneHome::createScene, "menu");
+    routes.add(Navigator::End, &SceneEnd::createScene, "end");
+    routes.add(Navigator::Shop, &SceneShop::createScene, "shop");
+    routes.add(Navigator::Rate, &SceneRate::createScene, "rate");
     routes.addLevels(&levels::createScene);
 }
 
@@ -108,16 +108,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
     eng::setContentScaleFactor(
         std::min(kAssets.height / kDesign.height, kAssets.width / kDesign.width));
     ControlData::loadDataForGames();
-    // Until the home screen has built, its sky and meadow show: plain
-    // colours, so no picture is loaded before the first build.
-    const eng::Size visible = director->getVisibleSize();
+    // Until the home screen has built, its backdrop shows.
     eng::Scene* backdrop = eng::Scene::create();
-    backdrop->addChild(
-        eng::ColorLayer::create(eng::Color4{178, 222, 240, 255}, visible.width, visible.height));
-    eng::ColorLayer* meadow =
-        eng::ColorLayer::create(eng::Color4{136, 198, 96, 255}, visible.width, 260);
-    meadow->setPosition(eng::Vec2(0, 0));
-    backdrop->addChild(meadow);
+    eng::Layer* canvas = eng::Layer::create();
+    canvas->setPosition(screenOffset);
+    backdrop->addChild(canvas);
+    ControlData::createSprite(canvas, SceneHome::kBackdrop, 2, eng::Vec2(540, 960), 0);
     director->setPlaceholder(backdrop);
     director->runWithScene(SceneHome::createScene());
     return true;

@@ -6,11 +6,17 @@
 #include "frame/Widgets.h"
 #include "screens/SceneShop.h"
 
+eng::Scene* SceneHome::createScene() {
+    eng::Scene* scene = FrameOf<SceneHome>::createScene();
+    scene->setBackLeavesApp(true);
+    return scene;
+}
+
 void SceneHome::initStartXX() {
     isSettingOpen = false;
     isBusy = true;
 
-    ControlData::createSprite(this, "menu/menu_bg.jpg", 2, eng::Vec2(540, 960), 3);
+    ControlData::createSprite(this, kBackdrop, 2, eng::Vec2(540, 960), 3);
     ControlData::createSprite(this, "menu/menu_title.png", eng::Vec2(540, 1480), 3);
     ControlData::createSprite(this, "header/bh_bgcoins.png", eng::Vec2(740, 1800), 3);
     ControlData::createSprite(this, "header/bh_ic_coins.png", eng::Vec2(540, 1800), 3);

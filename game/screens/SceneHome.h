@@ -7,6 +7,12 @@ class SceneHome : public FrameOf<SceneHome> {
 public:
     const char* className() const override { return "SceneHome"; }
 
+    // The back key does nothing here: the platform's back leaves the game.
+    static eng::Scene* createScene();
+    // Drawn at (540, 960), scale 2; also what shows while the first home
+    // screen builds.
+    static constexpr const char* kBackdrop = "menu/menu_bg.jpg";
+
     eng::Label* labelJewel = nullptr;
     bool isSettingOpen = false;
     eng::ColorLayer* layerSetting = nullptr;  // null while the panel is closed

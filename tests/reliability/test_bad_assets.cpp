@@ -65,6 +65,10 @@ TEST(BadAssets, EverySceneBuildsAndPlaysWithPlaceholders) {
     GameHarness h;
     h.launch();
     eng::Assets::setRoot(root);  // before the first screen is built
+    // What shows until then came from the whole folder (gone with the
+    // frame's autorelease pool).
+    eng::Director::getInstance()->setPlaceholder(nullptr);
+    h.frames(1);
     eng::Director::getInstance()->getTextureCache()->removeUnusedTextures();
     ASSERT_EQ(eng::Texture::liveCount(), 0u);
     InvariantChecker inv(h);

@@ -21,6 +21,12 @@ public:
     // lets the replaced one go.
     void showContent();
 
+    // The back key does nothing on this scene (the application's first
+    // screen): where the platform's back has a meaning of its own (a
+    // browser's back button leaves the page), it keeps that meaning here.
+    void setBackLeavesApp(bool leaves) { backLeaves_ = leaves; }
+    bool backLeavesApp() const { return backLeaves_; }
+
 protected:
     friend class Maker;
     Scene();
@@ -28,6 +34,7 @@ protected:
 
 private:
     bool waits_ = false;
+    bool backLeaves_ = false;
 };
 
 }  // namespace eng
