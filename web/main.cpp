@@ -86,9 +86,9 @@ int main() {
     if (status != 0) {
         EM_ASM(
             {
-                if (Module['setStatus'])
-                    Module['setStatus']('The game could not start (' + $0 +
-                                        '); the console says why.');
+                if (Module['engFail'])
+                    Module['engFail'](
+                        {kind : 'start', detail : 'status ' + $0 + '; the console says why'});
             },
             status);
         return status;

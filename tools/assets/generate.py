@@ -5,7 +5,7 @@
                              [--only PREFIX] [--no-sounds]
 
 The contact sheet (every picture with its name and size, on one PNG) goes
-into the build folder for review.
+into the build folder for review; the web build's icons into web/icons.
 
 Every PNG is made as small as it can be without a visible change
 (shrink.py: pngquant where nobody can tell, then optipng and zopflipng), in
@@ -28,6 +28,7 @@ sys.path.insert(0, HERE)
 
 from PIL import Image, ImageDraw, ImageFont  # noqa: E402
 
+import icons  # noqa: E402
 import levels  # noqa: E402
 import meta  # noqa: E402
 import shrink  # noqa: E402
@@ -83,6 +84,8 @@ def main():
     ap.add_argument("--out", default=os.path.join(HERE, "..", "..", "assets"))
     ap.add_argument("--sheet", default=os.path.join(HERE, "..", "..", "build", "contact_sheet.png"),
                     help="where the contact sheet of every picture goes ('' for none)")
+    ap.add_argument("--icons", default=os.path.join(HERE, "..", "..", "web", "icons"),
+                    help="where the web build's icons go")
     ap.add_argument("--only", default="")
     ap.add_argument("--no-sounds", action="store_true")
     args = ap.parse_args()
@@ -110,10 +113,18 @@ def main():
             else:
                 write(os.path.join(out, name), data)
                 made[name] = img
+        icon_jobs = []
+        if not args.only:
+            for name in sorted(icons.ICONS):
+                data = encode(icons.ICONS[name](), name)
+                icon_jobs.append(pool.apply_async(shrink.shrink_job, ((name, data),)))
         for job in jobs:
             name, data = job.get()
             write(os.path.join(out, name), data)
             made[name] = Image.open(io.BytesIO(data)).convert("RGBA")  # the sheet shows what ships
+        for job in icon_jobs:
+            name, data = job.get()
+            write(os.path.join(os.path.abspath(args.icons), name), data)
 
     if not args.only:
         os.makedirs(os.path.join(out, "fonts"), exist_ok=True)

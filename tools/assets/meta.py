@@ -449,17 +449,19 @@ def bh_pause():
     return round_button(140, ORANGE, bars)
 
 
+def hint_bulb(c, cx, cy, r):
+    c.circle_path(cx, cy - r * 0.15, r * 0.42)
+    c.fill(YELLOW)
+    c.rounded(cx - r * 0.2, cy + r * 0.2, r * 0.4, r * 0.3, r * 0.06)
+    c.fill(WHITE)
+    c.ctx.move_to(cx - r * 0.12, cy + r * 0.6)
+    c.ctx.line_to(cx + r * 0.12, cy + r * 0.6)
+    c.stroke(WHITE, r * 0.1)
+
+
 @picture("header/bh_hint.png")
 def bh_hint():
-    def bulb(c, cx, cy, r):
-        c.circle_path(cx, cy - r * 0.15, r * 0.42)
-        c.fill(YELLOW)
-        c.rounded(cx - r * 0.2, cy + r * 0.2, r * 0.4, r * 0.3, r * 0.06)
-        c.fill(WHITE)
-        c.ctx.move_to(cx - r * 0.12, cy + r * 0.6)
-        c.ctx.line_to(cx + r * 0.12, cy + r * 0.6)
-        c.stroke(WHITE, r * 0.1)
-    return round_button(140, BLUE, bulb)
+    return round_button(140, BLUE, hint_bulb)
 
 
 @picture("header/bh_freecoins.png")

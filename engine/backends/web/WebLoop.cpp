@@ -17,6 +17,7 @@
 #include "eng/Log.h"
 #include "eng/Platform.h"
 #include "eng/Runtime.h"
+#include "eng/Scene.h"
 #include "eng/ScreenNotes.h"
 #include "eng/Settings.h"
 #include "eng/Web.h"
@@ -34,6 +35,61 @@ std::string webDataDir(const AppConfig& config) {
 
 namespace {
 
+// The loader's packs, as the application asks for them.
+class WebAssets : public AssetSource {
+public:
+    bool ready(const std::string& relPath) override { return web::assetReady(relPath); }
+    void fetch(const std::string& relPath) override { web::fetchAsset(relPath); }
+};
+
+// SDL's audio, with music that waits for its file: the loader fetches it
+// first, and it starts when it is here (as a stream that still buffers, it
+// counts as playing meanwhile). An effect not here yet is fetched, not
+// played.
+class WebAudio : public AudioPlayer {
+public:
+    void playBackgroundMusic(const std::string& relPath, bool loop) override {
+        if (!Assets::ready(relPath)) {
+            if (waiting_ != relPath) sdl_.stopBackgroundMusic();
+            waiting_ = relPath;
+            loop_ = loop;
+            Assets::fetch(relPath);
+            return;
+        }
+        waiting_.clear();
+        sdl_.playBackgroundMusic(relPath, loop);
+    }
+    void stopBackgroundMusic(bool releaseData = false) override {
+        waiting_.clear();
+        sdl_.stopBackgroundMusic(releaseData);
+    }
+    bool isBackgroundMusicPlaying() const override {
+        return !waiting_.empty() || sdl_.isBackgroundMusicPlaying();
+    }
+    unsigned playEffect(const std::string& relPath, bool loop, float pitch, float pan,
+                        float gain) override {
+        if (!Assets::ready(relPath)) {
+            Assets::fetch(relPath);
+            return 0;
+        }
+        return sdl_.playEffect(relPath, loop, pitch, pan, gain);
+    }
+    void stopAllEffects() override { sdl_.stopAllEffects(); }
+
+    // Once a frame: the music that waited, if it has come.
+    void poll() {
+        if (waiting_.empty() || !Assets::ready(waiting_)) return;
+        const std::string path = std::move(waiting_);
+        waiting_.clear();
+        sdl_.playBackgroundMusic(path, loop_);
+    }
+
+private:
+    SdlAudio sdl_;  // starts suspended; the browser lets it play after the first tap or key
+    std::string waiting_;
+    bool loop_ = true;
+};
+
 class WebPlatform : public Platform {
 public:
     explicit WebPlatform(std::string dataDir) : dataDir_(std::move(dataDir)) {}
@@ -44,11 +100,12 @@ public:
     AudioPlayer& audio() override { return audio_; }
     Graphics& graphics() override { return graphics_; }
     std::string dataDir() const override { return dataDir_; }
+    WebAudio& webAudio() { return audio_; }
 
 private:
     std::string dataDir_;
     SdlGraphics graphics_;
-    SdlAudio audio_;  // starts suspended; the browser lets it play after the first tap or key
+    WebAudio audio_;
 };
 
 // The running application. Made once and kept for the life of the page:
@@ -64,6 +121,7 @@ public:
           runtime_(opts_.config, *platform_, frameSize(), opts_.assetRoot) {}
 
     Runtime& runtime() { return runtime_; }
+    WebAssets& assets() { return assets_; }
 
     void start() {
         if (opts_.notes) {
@@ -228,6 +286,7 @@ private:
             handle(e);
             handled = true;
         }
+        platform_->webAudio().poll();
         Director* d = Director::getInstance();
         double interval = d->getAnimationInterval();
         if (interval <= 0) interval = opts_.config.frameInterval;
@@ -236,6 +295,7 @@ private:
         // Input shows on this animation frame, not at the next tick.
         if (!hidden_ && !step(interval) && handled && d->isAnimating()) d->present(renderer_);
         save();
+        tellPage();
         if (hidden_ && !paused_) {
             paused_ = true;
             emscripten_pause_main_loop();
@@ -267,6 +327,21 @@ private:
         return true;
     }
 
+    // The first frame on the canvas, and whether the scene uses the back key.
+    void tellPage() {
+        Director* d = Director::getInstance();
+        if (!shown_ && d->getPresentCount() > 0) {
+            shown_ = true;
+            web::firstFrameShown();
+        }
+        Scene* s = d->getRunningScene();
+        const bool used = !(s && s->backLeavesApp());
+        if (used != backUsed_) {
+            backUsed_ = used;
+            web::backUsed(used);
+        }
+    }
+
     // Every flush of the settings store goes on to IndexedDB.
     void save() {
         const std::uint64_t flushes = Settings::getInstance()->flushCount();
@@ -290,6 +365,7 @@ private:
     SdlRenderer renderer_;
     SdlTouchInput touches_;
     std::string noteFont_;  // full path
+    WebAssets assets_;
     // Last: it goes first, releasing every scene while the rest is here.
     Runtime runtime_;
     // The last director frame, the next tick of the grid, the tick the
@@ -298,6 +374,7 @@ private:
     bool hidden_ = false, paused_ = false;
     bool asleep_ = false;  // no animation frames until wake_ or an event
     long timer_ = 0;
+    bool shown_ = false, backUsed_ = false;
     std::uint64_t savedFlushes_ = 0;
     bool refusalTold_ = false;
 };
@@ -331,6 +408,7 @@ int runWeb(Application& app, WebOptions opts) {
 
     // Kept for the life of the page: the browser calls its frames.
     auto* loop = new WebLoop(std::move(opts), win, sdlr);
+    Assets::setSource(&loop->assets());
     switch (loop->runtime().launch(app)) {
         case Runtime::Launch::Launched:
             break;

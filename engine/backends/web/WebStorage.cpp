@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "eng/Director.h"
+#include "eng/Scene.h"
 #include "eng/Settings.h"
 
 namespace {
@@ -15,6 +17,16 @@ EM_JS(char*, engWebRefusal, (), {
     return why ? allocateUTF8(why) : 0;
 });
 EM_JS(void, engWebInstall, (), { Module['engWeb'].install(); });
+EM_JS(void, engWebBackUsed, (int used), { Module['engWeb'].backUsed(!!used); });
+EM_JS(void, engWebShown, (), {
+    if (Module['engShown']) Module['engShown']();
+});
+// Without the loader's packs (a page of its own), every asset is here.
+EM_JS(int, engAssetsReady, (const char* path),
+      { return !Module['engAssets'] || Module['engAssets'].ready(UTF8ToString(path)) ? 1 : 0; });
+EM_JS(void, engAssetsFetch, (const char* path), {
+    if (Module['engAssets']) Module['engAssets'].fetch(UTF8ToString(path));
+});
 
 }  // namespace
 
@@ -29,6 +41,13 @@ EMSCRIPTEN_KEEPALIVE void eng_web_back() {
     e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
     e.key.keysym.sym = SDLK_AC_BACK;
     SDL_PushEvent(&e);
+}
+
+// The browser's back button on a scene that has no use for the back key
+// leaves the page.
+EMSCRIPTEN_KEEPALIVE int eng_web_back_leaves() {
+    eng::Scene* s = eng::Director::getInstance()->getRunningScene();
+    return s && s->backLeavesApp() ? 1 : 0;
 }
 
 // The page goes away (closed, reloaded, left): no frame comes after this.
@@ -54,6 +73,22 @@ std::string refusal() {
 
 void installPageHooks() {
     engWebInstall();
+}
+
+void backUsed(bool used) {
+    engWebBackUsed(used ? 1 : 0);
+}
+
+void firstFrameShown() {
+    engWebShown();
+}
+
+bool assetReady(const std::string& relPath) {
+    return engAssetsReady(relPath.c_str()) != 0;
+}
+
+void fetchAsset(const std::string& relPath) {
+    engAssetsFetch(relPath.c_str());
 }
 
 }  // namespace eng::web

@@ -1,5 +1,6 @@
-// The C++ side of web.js: the saved game's folder in IndexedDB, its
-// write-backs, and the page's hooks (the back button, the page going away).
+// The C++ side of web.js and of the page's loader: the saved game's folder
+// in IndexedDB, its write-backs, the page's hooks (the back button, the
+// page going away, the first frame) and the asset packs still to come.
 #pragma once
 
 #include <string>
@@ -19,5 +20,15 @@ std::string refusal();
 // The browser's back button as the back key; a last flush and write-back
 // when the page goes away.
 void installPageHooks();
+// Whether the running scene uses the back key, each time that changes (the
+// page keeps a history entry for the back button while it does).
+void backUsed(bool used);
+// The first frame is on the canvas: the page takes its loading screen away
+// and the loader fetches the rest.
+void firstFrameShown();
+// The loader's packs (loader.js): every file at `relPath` is under the
+// asset root; fetch what it needs first.
+bool assetReady(const std::string& relPath);
+void fetchAsset(const std::string& relPath);
 
 }  // namespace eng::web

@@ -7,7 +7,14 @@
 // - one tab at a time uses it: a second tab of the page waits until the
 //   first is closed, as a second copy of the game on one data folder would
 //   undo the first one's saves;
-// - the browser's back button is the back key; the page going away flushes.
+// - the browser's back button is the back key, except on a scene that has
+//   no use for it (Scene::setBackLeavesApp), where it leaves the page as on
+//   any site; the page going away flushes;
+// - a hidden tab's sound is paused (the audio context suspended) and plays
+//   on when the tab is shown, as a phone's system does: the application's
+//   own state of its music and sound stays as it is;
+// - after a crash (the loader's), `keep` writes what the last flush left
+//   back to IndexedDB, once.
 // What the browser refuses (no IndexedDB, a full quota, a write that fails)
 // is kept in `refused`; the game plays on and says so once.
 (function () {
@@ -57,7 +64,7 @@
     };
   }
 
-  web.save = function () {
+  var save = web.save = function () {
     if (!web.loaded) return;
     if (current) {
       again = true;
@@ -78,7 +85,7 @@
       }
       if (again) {
         again = false;
-        web.save();
+        save();
       }
     };
     try {
@@ -157,17 +164,59 @@
     });
   });
 
+  // After a crash: the files as the last flush wrote them, written back.
+  var kept = false;
+  web.keep = function () {
+    if (kept) return;
+    kept = true;
+    current = null;
+    again = false;
+    save();
+  };
+
+  // An entry of our own on top of the page's: the back button leaves it,
+  // and it is put back at once. A reload finds it there already.
+  var mark = function () {
+    if (window.history && history.pushState && !(history.state && history.state.engBack))
+      history.pushState({ engBack: true }, '');
+  };
+  // The running scene uses the back key (or, false, has no use for it).
+  web.backUsed = function (used) {
+    if (used) mark();
+  };
+
   web.install = function () {
     if (typeof window == 'undefined') return;
     if (window.history && history.pushState) {
-      // An entry of our own on top: the back button leaves it, and it is put
-      // back at once. A reload finds it there already.
-      if (!(history.state && history.state.engBack)) history.pushState({ engBack: true }, '');
+      mark();
       window.addEventListener('popstate', function () {
-        history.pushState({ engBack: true }, '');
+        if (Module['_eng_web_back_leaves']()) {
+          // Back past the page's own entry, as on any site; the entry comes
+          // back once a scene uses the back key again.
+          history.back();
+          return;
+        }
+        mark();
         Module['_eng_web_back']();
+      });
+      window.addEventListener('pageshow', function () {
+        if (!Module['_eng_web_back_leaves']()) mark();
       });
     }
     window.addEventListener('pagehide', function () { Module['_eng_web_pagehide'](); });
+    var paused = false;
+    document.addEventListener('visibilitychange', function () {
+      var audio = Module['SDL2'] && Module['SDL2'].audioContext;
+      if (!audio) return;
+      if (document.hidden) {
+        if (audio.state === 'running') {
+          paused = true;
+          audio.suspend();
+        }
+      } else if (paused) {
+        paused = false;
+        audio.resume();
+      }
+    });
   };
 })();

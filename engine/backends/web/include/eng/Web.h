@@ -13,6 +13,14 @@
 // The saved game lives in the browser's IndexedDB: web.js (linked with
 // --pre-js) mounts the data folder and reads it before main runs, and every
 // flush of the settings store is written back.
+//
+// The assets come in packs that the page's loader (loader.js, written into
+// the page by site.js with the table of packs) fetches: the "start" ones
+// before main, the others after the first frame. eng::Assets::ready tells
+// which are here; music whose file has not come yet starts when it comes.
+// The first frame tells the page, which takes its loading screen away. On a
+// scene that has no use for the back key (Scene::setBackLeavesApp), the
+// browser's back button leaves the page; a hidden tab's sound is paused.
 #pragma once
 
 #include <functional>
@@ -27,7 +35,7 @@ class ScreenNotes;
 
 struct WebOptions {
     AppConfig config;
-    std::string assetRoot = "/assets";  // preloaded with the page
+    std::string assetRoot = "/assets";  // where the loader writes the packs
     // Runs once per frame before the director's frame (hosts use it to
     // deliver their queued answers).
     std::function<void()> perFrame;
