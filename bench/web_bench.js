@@ -1,58 +1,63 @@
 // Figures of the web build in headless chromium (./tools/web --bench runs
-// it): the size of what a player downloads, the time from page load to the
-// first drawn home screen, and what a frame costs the page's main thread.
+// it): the size of what a player downloads, what a first visit downloads
+// before the first frame, until level 1 and in all, how long it takes on
+// this machine and on a slow phone's connection (1.6 Mbit/s, 150 ms, the CPU
+// 4 times slower), and what a frame costs the page's main thread.
 //
 //   node bench/web_bench.js SITE [RUNS]
 'use strict';
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
-const { launch, Game, sleep } = require('../tests/web/harness');
+const { launch, Game, firstVisit, sleep } = require('../tests/web/harness');
 const { serve } = require('../tests/web/serve');
 
 const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
 const mb = (n) => `${(n / 1048576).toFixed(2)} MB`;
 const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
 
+// The site's files as build.json lists them: raw, and as a server that
+// sends the brotli copies sends them.
 function sizes(site) {
-  console.log('== download (raw, and gzip -9 as a server would send it)');
-  let total = 0, gz = 0;
-  for (const name of ['index.html', 'index.js', 'index.wasm', 'index.data']) {
-    const data = fs.readFileSync(path.join(site, name));
-    const z = zlib.gzipSync(data, { level: 9 }).length;
-    total += data.length;
-    gz += z;
-    console.log(`  ${name.padEnd(11)} ${mb(data.length).padStart(9)}  gzip ${mb(z).padStart(9)}`);
+  const built = JSON.parse(fs.readFileSync(path.join(site, 'build.json'), 'utf8'));
+  const wire = (f) => Math.min(f.bytes, f.br || Infinity);
+  const groups = [
+    ['page (index.html)', (f) => f.url === 'index.html'],
+    ['module script', (f) => /^index\.[0-9a-f]+\.js$/.test(f.url)],
+    ['wasm', (f) => /\.wasm$/.test(f.url)],
+    ['start packs', (f) => built.start.includes(f.url)],
+    ['other packs', (f) => f.url.startsWith('data/') && !built.start.includes(f.url)],
+    ['manifest, icons, sw', (f) => /^(icons\/|manifest|sw\.js)/.test(f.url)],
+  ];
+  console.log('== the site (build-web/site): raw, and with brotli as the server sends it');
+  let raw = 0, br = 0;
+  for (const [name, test] of groups) {
+    const files = built.files.filter(test);
+    const r = files.reduce((n, f) => n + f.bytes, 0), b = files.reduce((n, f) => n + wire(f), 0);
+    raw += r;
+    br += b;
+    console.log(`  ${name.padEnd(20)} ${String(files.length).padStart(3)} files ${mb(r).padStart(9)}` +
+                `  brotli ${mb(b).padStart(9)}`);
   }
-  console.log(`  ${'total'.padEnd(11)} ${mb(total).padStart(9)}  gzip ${mb(gz).padStart(9)}`);
+  console.log(`  ${'total'.padEnd(30)} ${mb(raw).padStart(9)}  brotli ${mb(br).padStart(9)}`);
 }
 
-// Milliseconds since the page's navigation began, noted in the page at the
-// end of the first animation frame that drew the built home screen (the
-// game's frame runs first in each animation frame, this check after it).
-async function firstHome(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
-  await context.addInitScript(() => {
-    const look = () => {
-      const M = window.Module;
-      if (M && M.brainvaleGame) {
-        if (window.mainAt === undefined) window.mainAt = performance.now();
-        const s = JSON.parse(M.UTF8ToString(M._brainvale_state(M.brainvaleGame)));
-        if (s.scene === 'SceneHome' && s.built && s.frames > 0) {
-          window.homeAt = performance.now();
-          return;
-        }
-      }
-      requestAnimationFrame(look);
-    };
-    requestAnimationFrame(look);
-  });
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.homeAt !== undefined, null, { timeout: 120000 });
-  const t = await page.evaluate(() => ({ main: window.mainAt, home: window.homeAt }));
-  await context.close();
-  return t;
+// First visits: the median of `runs` of each figure.
+async function visits(browser, url, slow, runs) {
+  const all = [];
+  for (let i = 0; i < runs; i++) {
+    const { context, figures } = await firstVisit(browser, url, { slow });
+    await context.close();
+    all.push(figures);
+    console.log(`  run ${i + 1}: first frame ${figures.shown.toFixed(0)} ms, home screen ` +
+                `${figures.home.toFixed(0)} ms, level 1 ${figures.level1.toFixed(0)} ms, all ` +
+                `${figures.complete.toFixed(0)} ms`);
+  }
+  const m = (k) => median(all.map((f) => f[k]));
+  console.log(`  median: first frame ${m('shown').toFixed(0)} ms, home screen taking input ` +
+              `${m('home').toFixed(0)} ms (of it the game's own 0.5 s before the home screen builds), ` +
+              `level 1's pictures ${m('level1').toFixed(0)} ms, every file ${m('complete').toFixed(0)} ms`);
+  console.log(`  over the wire: ${kb(all[0].bytesShown)} before the first frame, ` +
+              `${kb(all[0].bytesLevel1)} until level 1's pictures, ${kb(all[0].bytesAll)} in all`);
 }
 
 // CPU seconds (user + system) of every process this one started: the
@@ -116,18 +121,12 @@ async function main() {
   const server = await serve(site);
   const browser = await launch();
   try {
-    console.log(`\n== page load to the first drawn home screen (${runs} fresh visits, 540 x 960; ` +
-                'the browser already running)');
-    const loads = [];
-    for (let i = 0; i < runs; i++) {
-      const t = await firstHome(browser, server.url);
-      loads.push(t);
-      console.log(`  run ${i + 1}: main ran at ${t.main.toFixed(0)} ms, home drawn at ` +
-                  `${t.home.toFixed(0)} ms`);
-    }
-    console.log(`  median: main ${median(loads.map((t) => t.main)).toFixed(0)} ms, home drawn ` +
-                `${median(loads.map((t) => t.home)).toFixed(0)} ms (of it the game's own 0.5 s ` +
-                'before the home screen builds)');
+    console.log(`\n== first visits on this machine (${runs}, 540 x 960, nothing cached, the browser ` +
+                'already running)');
+    await visits(browser, server.url, false, runs);
+    console.log('\n== first visits on a slow phone\'s connection (3; 1.6 Mbit/s down, 150 ms, the CPU ' +
+                '4 times slower)');
+    await visits(browser, server.url, true, 3);
 
     for (const ratio of [1, 2]) {
       console.log(`\n== a frame in the page, ${540 * ratio} x ${960 * ratio} device pixels ` +

@@ -11,8 +11,15 @@
 // the cases below. Exits 0 only when every check of the case ran and held.
 'use strict';
 const assert = require('assert/strict');
-const { launch, Game, headlessPictures, pixelDifferences, sleep } = require('./harness');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const {
+  launch, Game, headlessPictures, pixelDifferences, decodePng, firstVisit, sleep,
+} = require('./harness');
 const { serve } = require('./serve');
+const siteBuilder = require('../../engine/backends/web/site');
 
 // Canvas points in flat parts of each scene: sky, hills, the title's and
 // the play button's fill at home; level 1's background, frame, header bar
@@ -30,6 +37,7 @@ const SHOP = [940, 1800];
 const SLIDER = [[260, 800], [880, 800]];  // level 1: the knob along its bar
 
 const SAVE_REFUSED = 'Progress cannot be saved in this browser';
+const MB = 1e6;  // bytes: the limits are in decimal megabytes, the stricter reading
 const PURCHASE_NOTE = 'Simulated purchase: coin pack 3 bought';
 
 function samePicture(web, ref, frame, points, what) {
@@ -196,8 +204,15 @@ const cases = {
     await game.page.waitForFunction(() => !Module.engWeb.pending);
     const saves = (await game.storage()).saves;
 
+    // The sound plays, and stops with the hidden tab as a phone's would,
+    // the game's own switches and its music untouched; it plays on when
+    // the tab is shown.
+    const audio = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
     await game.page.evaluate(() => hideTab(true));
     s = await game.until('the background', (st) => !st.animating);
+    assert.equal(await audio(), 'suspended', 'the hidden tab plays on');
+    assert.ok(s.musicPlaying && s.isMusic && s.isSound, 'the hidden tab changed the game\'s sound');
     await game.page.waitForFunction((n) => Module.engWeb.saves > n && !Module.engWeb.pending, saves);
     const asked = () => game.page.evaluate(() => window.framesAsked);
     await sleep(300);
@@ -208,6 +223,7 @@ const cases = {
 
     await game.page.evaluate(() => hideTab(false));
     await game.until('the foreground', (st) => st.animating);
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
     await game.frames(2);
     s = await game.state();
     samePicture(await game.canvasPicture(), portrait.home, s.frameSize, HOME_POINTS, 'home');
@@ -320,6 +336,262 @@ const cases = {
     assert.deepEqual(s.host, ['showAdmob false', 'showBuyItem 3', 'showRewardsVideos']);
     await context.close();
   },
+
+  // The server does what the README asks of a static host: the types, the
+  // brotli or gzip copy as the request takes it, long-lived caching for
+  // names with a hash of their content and revalidation for the rest.
+  async server({ url, siteDir }) {
+    const get = (file, headers = {}) => new Promise((resolve, reject) => {
+      http.get(url + file, { headers }, (r) => {
+        let n = 0;
+        r.on('data', (c) => { n += c.length; });
+        r.on('end', () => resolve({ status: r.statusCode, headers: r.headers, bytes: n }));
+      }).on('error', reject);
+    });
+    const built = JSON.parse(fs.readFileSync(path.join(siteDir, 'build.json'), 'utf8'));
+    const file = (re) => built.files.find((f) => re.test(f.url));
+    const wasm = file(/^index\.[0-9a-f]+\.wasm$/);
+    const png = built.files.find((f) => f.url.startsWith('data/') && !f.br && !f.gz);
+    const immutable = /^public, max-age=31536000, immutable$/;
+    const always = /^no-cache$/;
+    const cases = [
+      [wasm, 'gzip, deflate, br', 'br', immutable, 'application/wasm'],
+      [wasm, 'gzip', 'gzip', immutable, 'application/wasm'],
+      [wasm, 'br;q=0, gzip', 'gzip', immutable, 'application/wasm'],
+      [wasm, '', undefined, immutable, 'application/wasm'],
+      [file(/^index\.html$/), 'br', 'br', always, 'text/html; charset=utf-8'],
+      [file(/^sw\.js$/), 'gzip', 'gzip', always, 'text/javascript; charset=utf-8'],
+      [png, 'br, gzip', undefined, immutable, 'application/octet-stream'],
+    ];
+    for (const [f, accept, encoding, cache, type] of cases) {
+      const what = `${f.url} with "${accept}"`;
+      const r = await get(f.url === 'index.html' ? '' : f.url, { 'accept-encoding': accept });
+      assert.equal(r.status, 200, what);
+      assert.equal(r.headers['content-encoding'], encoding, what);
+      assert.equal(r.bytes, encoding ? f[encoding === 'br' ? 'br' : 'gz'] : f.bytes, what);
+      assert.match(r.headers['cache-control'], cache, what);
+      assert.equal(r.headers['content-type'], type, what);
+      assert.equal(r.headers.vary, 'Accept-Encoding', what);
+    }
+    const page = await get('', { 'accept-encoding': 'br' });
+    const again = await get('', { 'accept-encoding': 'br', 'if-none-match': page.headers.etag });
+    assert.equal(again.status, 304);
+    for (const bad of ['index.html.br', '..%2f..%2fetc%2fpasswd', 'nothing.js'])
+      assert.equal((await get(bad)).status, 404, bad);
+  },
+
+  // The first download, counted from the page's own resource timings: the
+  // home screen draws after at most 1 MB over the wire, level 1's pictures
+  // are all there after at most 1 MB, the whole game after at most 3 MB;
+  // before the first frame only the page, the module, its wasm and the
+  // start packs come, compressed; then level 1 plays with no picture
+  // missing.
+  async download({ url, browser }) {
+    const { context, page, figures: f } = await firstVisit(browser, url);
+    const game = new Game(page);
+    const kb = (n) => `${(n / 1024).toFixed(0)} KB`;
+    assert.ok(f.bytesShown <= MB, `${kb(f.bytesShown)} before the first frame`);
+    assert.ok(f.bytesLevel1 <= MB, `${kb(f.bytesLevel1)} until level 1's pictures`);
+    assert.ok(f.bytesAll <= 3 * MB, `${kb(f.bytesAll)} for the whole game`);
+    const built = await page.evaluate(() => Module.engSite);
+    const start = [built.js, built.wasm, ...built.packs.filter((p) => p.start)];
+    const early = f.files.filter((x) => x.end <= f.shown).map((x) => new URL(x.url).pathname.slice(1));
+    for (const file of start) {
+      assert.ok(early.includes(file.url), `${file.url} came after the first frame`);
+      const got = f.files.find((x) => x.url.endsWith(file.url) && x.bytes > 0);
+      assert.ok(got.bytes < file.wire + 1000, `${file.url} came uncompressed (${got.bytes} bytes)`);
+    }
+    const allowed = new Set(['', ...start.map((x) => x.url)]);
+    const extra = early.filter((x) => !allowed.has(x) && !x.startsWith('icons/'));
+    assert.deepEqual(extra, [], 'fetched before the first frame');
+    await game.tap(...PLAY);
+    await game.built('S001');
+    await game.drag(...SLIDER);
+    await game.built('SceneEnd');
+    assert.deepEqual(game.console.filter((l) => /missing/.test(l)), []);
+    await context.close();
+  },
+
+  // What stops the game says what to do, with a Reload button: a data file
+  // or the wasm that cannot be fetched, a browser without WebAssembly or
+  // WebGL; the Reload button starts the game once the cause is gone. A
+  // crash keeps the saved game, and says so.
+  async errors({ url, browser }) {
+    const failures = [
+      ['a missing data file', /data\/home\.[0-9a-f]+\.pack$/, null, 'could not be downloaded', /home\..*HTTP 404/],
+      ['a missing wasm', /\.wasm$/, null, 'could not be downloaded', /\.wasm: HTTP 404/],
+      ['no WebAssembly', null, () => { delete window.WebAssembly; }, 'cannot run the game', /^$/],
+      ['no WebGL', null, () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : get.call(this, kind, ...rest);
+        };
+      }, 'cannot draw the game', /^$/],
+    ];
+    const shown = async (page, title, detail, what) => {
+      await page.locator('#error-screen').waitFor({ state: 'visible' });
+      assert.match(await page.locator('#error-title').textContent(), new RegExp(title), what);
+      assert.match(await page.locator('#error-detail').textContent(), detail, what);
+      assert.ok(await page.locator('#reload-button').isVisible(), `${what}: no Reload button`);
+      assert.equal(await page.locator('#load-screen').isVisible(), false, what);
+    };
+    for (const [what, missing, refuse, title, detail] of failures) {
+      const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+      if (refuse) await context.addInitScript(refuse);
+      const page = await context.newPage();
+      if (missing) await page.route(missing, (r) => r.fulfill({ status: 404, body: 'not found' }));
+      await page.goto(url);
+      await shown(page, title, detail, what);
+      if (missing) {
+        await page.unroute(missing);
+        await page.locator('#reload-button').click();
+        await new Game(page).built('SceneHome');
+      }
+      await context.close();
+    }
+
+    // A crash in the game's code: a call it makes into the page throws, on
+    // the way home from the level complete screen.
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const game = await Game.open(context, url);
+    await game.built('SceneHome');
+    await winLevel1(game);
+    await game.page.waitForFunction(() => !Module.engWeb.pending);
+    await game.page.evaluate(() => {
+      Module.engAssets.ready = () => { throw new Error('the test breaks the game here'); };
+    });
+    await game.page.keyboard.press('Escape');
+    await shown(game.page, 'stopped after an error', /the test breaks the game/, 'a crash');
+    assert.match(await game.page.locator('#error-text').textContent(), /saved game is kept/);
+    const frames = (await game.state()).frames;
+    await sleep(300);
+    assert.equal((await game.state()).frames, frames, 'the game runs on after the crash');
+    await game.page.locator('#reload-button').click();
+    const s = await game.built('SceneHome');
+    assert.equal(s.varLevel, 2, 'the crash lost the saved game');
+    assert.equal(s.varJewel, 11);
+    await context.close();
+  },
+
+  // After one visit the game starts and plays with the network off; a new
+  // build served meanwhile is what the next visit gets, whole, and the
+  // visit after that gets it offline too: never a file of the other build.
+  async offline({ url, browser, server, siteDir, assets }) {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    let game = await Game.open(context, url);
+    await game.built('SceneHome');
+    // Every file of the page's build in the service worker's cache of that
+    // build, and its worker the active one.
+    const kept = async (g) => {
+      const build = await g.page.evaluate(() => Module.engSite);
+      for (const end = Date.now() + 120000; ; await sleep(100)) {
+        const done = await g.page.evaluate(async (b) => {
+          const reg = await navigator.serviceWorker.getRegistration();
+          if (!reg || !reg.active || reg.installing || reg.waiting || !(await caches.has('eng-' + b.build)))
+            return false;
+          const keys = (await (await caches.open('eng-' + b.build)).keys()).map((r) => r.url);
+          return [b.js.url, b.wasm.url, ...b.packs.map((p) => p.url)]
+            .every((u) => keys.includes(new URL(u, location.href).href));
+        }, build);
+        if (done) return build;
+        if (Date.now() > end) throw new Error(`build ${build.build} never kept offline`);
+      }
+    };
+    const first = await kept(game);
+    const ownFiles = async (g, build) => {
+      const urls = await g.page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
+      const mine = new Set([build.js.url, build.wasm.url, ...build.packs.map((p) => p.url)]);
+      const foreign = urls.map((u) => new URL(u).pathname.slice(1))
+        .filter((u) => /^(index\.|data\/)/.test(u) && !mine.has(u));
+      assert.deepEqual(foreign, [], 'files of another build');
+    };
+
+    await context.setOffline(true);
+    await game.page.reload();
+    await game.built('SceneHome');
+    assert.ok(await game.page.evaluate(() => !!navigator.serviceWorker.controller));
+    await winLevel1(game);
+    await ownFiles(game, first);
+    await context.setOffline(false);
+
+    // A new build: the same game with another module script.
+    const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'brainvale-web-build-'));
+    try {
+      const mod = path.join(tmp, 'module');
+      fs.mkdirSync(mod);
+      const built = JSON.parse(fs.readFileSync(path.join(siteDir, 'build.json'), 'utf8'));
+      const js = built.files.find((f) => /^index\.[0-9a-f]+\.js$/.test(f.url)).url;
+      const wasm = built.files.find((f) => /^index\.[0-9a-f]+\.wasm$/.test(f.url)).url;
+      fs.writeFileSync(path.join(mod, 'index.js'),
+                       fs.readFileSync(path.join(siteDir, js), 'utf8') + '\n// the next build\n');
+      fs.copyFileSync(path.join(siteDir, wasm), path.join(mod, 'index.wasm'));
+      const web = path.join(__dirname, '..', '..', 'web');
+      siteBuilder.build({ config: path.join(web, 'site.json'), module: mod, page: path.join(web, 'shell.html'),
+                   icons: path.join(web, 'icons'), assets, out: path.join(tmp, 'site') });
+      server.root = fs.realpathSync(path.join(tmp, 'site'));
+
+      await game.page.reload();
+      await game.built('SceneHome');
+      const second = await game.page.evaluate(() => Module.engSite);
+      assert.notEqual(second.js.url, first.js.url, 'the next visit did not get the new build');
+      await ownFiles(game, second);
+      await kept(game);
+      await game.page.close();
+
+      await context.setOffline(true);
+      game = await Game.open(context, url);
+      await game.built('SceneHome');
+      assert.equal((await game.page.evaluate(() => Module.engSite)).js.url, second.js.url,
+                   'offline, the old build came back');
+      await ownFiles(game, second);
+    } finally {
+      server.root = fs.realpathSync(siteDir);
+      fs.rmSync(tmp, { recursive: true, force: true });
+    }
+    await context.close();
+  },
+
+  // On a phone: the canvas covers the screen to its last device pixel at a
+  // ratio of 2.625 (412 CSS pixels, 1081.5 device pixels); held sideways, a
+  // note asks to turn it (a desktop browser's landscape window has none);
+  // the back button on the home screen leaves the page, as on any site.
+  async phone({ url, browser }) {
+    const context = await browser.newContext({
+      viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true,
+    });
+    const page = await context.newPage();
+    const before = url + 'build.json';
+    await page.goto(before);
+    await page.goto(url);
+    const game = new Game(page);
+    const s = await game.built('SceneHome');
+    assert.ok(s.frameSize[0] >= Math.ceil(412 * 2.625) && s.frameSize[1] >= Math.ceil(915 * 2.625),
+              `the game draws ${s.frameSize} device pixels of 1081.5 x 2401.9`);
+    await game.frames(2);
+    const shot = decodePng(await page.screenshot());
+    for (const y of [40, 1200, shot.height - 40]) {
+      const last = shot.rgb(shot.width - 1, y), inside = shot.rgb(shot.width - 4, y);
+      assert.ok(last.every((v, i) => Math.abs(v - inside[i]) <= 8),
+                `the last column at ${y} is ${last}, the game beside it ${inside}`);
+    }
+    const note = page.locator('#turn-note');
+    assert.equal(await note.isVisible(), false);
+    await page.setViewportSize({ width: 915, height: 412 });
+    await note.waitFor({ state: 'visible' });
+    assert.match(await note.textContent(), /Turn your phone upright/);
+    await page.setViewportSize({ width: 412, height: 915 });
+    await note.waitFor({ state: 'hidden' });
+
+    await page.goBack();
+    await page.waitForURL(before);
+    await context.close();
+
+    const desktop = await browser.newContext({ viewport: { width: 960, height: 540 } });
+    const wide = await Game.open(desktop, url);
+    await wide.built('SceneHome');
+    assert.equal(await wide.page.locator('#turn-note').isVisible(), false, 'a desktop window is told to turn');
+    await desktop.close();
+  },
 };
 
 async function main() {
@@ -337,7 +609,7 @@ async function main() {
   try {
     browser = await launch();
     const reference = (frame, script) => headlessPictures(program, assets, frame, script);
-    await cases[name]({ url: server.url, browser, reference });
+    await cases[name]({ url: server.url, browser, reference, server, siteDir: site, assets });
   } catch (e) {
     failed = e;
   } finally {

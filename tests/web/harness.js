@@ -326,4 +326,57 @@ class Game {
   }
 }
 
-module.exports = { launch, Game, headlessPictures, pixelDifferences, canvasToPixel, sleep, LONG };
+// A first visit of the page, in a context of its own (nothing cached), on
+// the network and CPU of a slow phone when `slow` (1.6 Mbit/s, 150 ms,
+// the CPU 4 times slower): the milliseconds from the start of the visit to
+// the first frame, to the home screen taking input, to all of level 1's
+// pictures and to every file; the bytes over the wire until each (the
+// page's own resource timings, transferSize: headers and the compressed
+// body); and every file fetched. The context stays open for the caller.
+async function firstVisit(browser, url, { slow = false, viewport = { width: 540, height: 960 } } = {}) {
+  const context = await browser.newContext({ viewport });
+  await context.addInitScript(() => {
+    const look = setInterval(() => {
+      const M = window.Module;
+      if (M && M.brainvaleGame && window.homeAt === undefined) {
+        const s = M.gameState();
+        if (s.scene === 'SceneHome' && s.built && !s.isBusy) window.homeAt = performance.now();
+      }
+      if (M && M.engAssets && window.level1At === undefined && M.engAssets.ready('1'))
+        window.level1At = performance.now();
+      if (window.homeAt !== undefined && window.level1At !== undefined) clearInterval(look);
+    }, 20);
+  });
+  const page = await context.newPage();
+  if (slow) {
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8,
+    });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  }
+  await page.goto(url);
+  await page.waitForFunction(() => window.gameCompleteAt !== undefined && window.homeAt !== undefined &&
+                                   window.level1At !== undefined, null, { timeout: LONG });
+  const figures = await page.evaluate(() => {
+    const all = [performance.getEntriesByType('navigation')[0], ...performance.getEntriesByType('resource')];
+    const until = (t) => all.filter((e) => e.responseEnd <= t).reduce((n, e) => n + e.transferSize, 0);
+    // Level 1's pictures: until the last of their packs arrived (the packs
+    // after them come one by one after it).
+    const level1 = Module.engAssets.packs.filter((p) => p.files.some((f) => f[0].startsWith('1/')))
+      .map((p) => new URL(p.url, location.href).href);
+    const level1End = Math.max(...all.filter((e) => level1.includes(e.name)).map((e) => e.responseEnd));
+    return {
+      shown: window.gameShownAt, home: window.homeAt, level1: window.level1At,
+      complete: window.gameCompleteAt, bytesShown: until(window.gameShownAt),
+      bytesLevel1: until(level1End), bytesAll: until(Infinity),
+      files: all.map((e) => ({ url: e.name, bytes: e.transferSize, start: e.startTime, end: e.responseEnd })),
+    };
+  });
+  return { context, page, figures };
+}
+
+module.exports = {
+  launch, Game, headlessPictures, pixelDifferences, canvasToPixel, decodePng, firstVisit, sleep, LONG,
+};

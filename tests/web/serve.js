@@ -28,6 +28,7 @@ const TYPES = {
   '.ttf': 'font/ttf',
   '.mp3': 'audio/mpeg',
   '.pack': 'application/octet-stream',
+  '.txt': 'text/plain; charset=utf-8',
 };
 const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
 

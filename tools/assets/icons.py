@@ -41,6 +41,7 @@ def icon(size, maskable=False):
 
 
 ICONS = {
+    "icon-32.png": lambda: icon(32),  # the tab's: small, as it comes while the game loads
     "icon-180.png": lambda: icon(180),
     "icon-192.png": lambda: icon(192),
     "icon-512.png": lambda: icon(512),

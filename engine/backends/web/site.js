@@ -7,8 +7,10 @@
 // - every file but the page and the service worker named by its content
 //   (NAME.HASH.EXT), so a host may keep them for ever;
 // - index.html from the page template: {{boot}} becomes the loader
-//   (loader.js) and the table of files it loads, {{url:NAME}} the address
-//   of a single-file pack, an icon or the manifest ("manifest");
+//   (loader.js) and the table of files it loads, {{preload}} the links
+//   that have the browser fetch the start files (module, wasm, start
+//   packs) while it reads the page, {{url:NAME}} the address of a
+//   single-file pack, an icon or the manifest ("manifest");
 // - the web manifest from the config, its icons from the icon folder;
 // - sw.js, the service worker, with the build's name and its files;
 // - next to each file that shrinks, NAME.br and NAME.gz (brotli 11, gzip
@@ -149,21 +151,31 @@ function build(o) {
   };
 
   // --- the page ---
+  // The build's name: of every file (their names are of their contents),
+  // the page and the loader.
+  const loader = fs.readFileSync(path.join(__dirname, 'loader.js'), 'utf8');
+  const template = fs.readFileSync(o.page, 'utf8');
+  const buildId = hash(Buffer.from(JSON.stringify([[...files.keys()].sort(), template, loader])));
   const site = {
+    build: buildId,
     root: config.assetRoot || '/assets',
     js: { url: jsUrl, bytes: js.length, wire: wire(jsUrl) },
     wasm: { url: wasmUrl, bytes: wasm.length, wire: wire(wasmUrl) },
     packs: table.map((t) => Object.assign(t, { wire: wire(t.url) })),
   };
-  const loader = fs.readFileSync(path.join(__dirname, 'loader.js'), 'utf8');
   const boot = `var ENG_SITE = ${JSON.stringify(site)};\n${loader}`;
-  let page = fs.readFileSync(o.page, 'utf8').replace(/\{\{boot\}\}/g, () => boot)
+  // As the loader's fetch asks for them (same-origin "cors"), so that it
+  // gets these very responses; a font so, as the page's style uses it too.
+  const preload = [wasmUrl, ...table.filter((t) => t.start).map((t) => t.url)].map((u) =>
+    `<link rel="preload" href="${u}" as="${/\.(ttf|otf|woff2?)$/.test(u) ? 'font' : 'fetch'}" crossorigin>`)
+    .concat([`<link rel="preload" href="${jsUrl}" as="script">`]).join('\n');
+  let page = template.replace(/\{\{boot\}\}/g, () => boot)
+    .replace(/\{\{preload\}\}/g, () => preload)
     .replace(/\{\{url:([^}]+)\}\}/g, (m, name) => {
       if (!urls[name]) throw new Error(`page: nothing is named ${name}`);
       return urls[name];
     });
   const pageBuf = Buffer.from(page);
-  const buildId = hash(Buffer.concat([pageBuf, ...[...files.keys()].sort().map((u) => Buffer.from(u))]));
   files.set('index.html', pageBuf);
   squeezed.set('index.html', squeeze(pageBuf));
 

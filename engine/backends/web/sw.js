@@ -5,10 +5,11 @@
 // - The page itself comes from the network while there is one (so a visit
 //   gets the newest build at once), else from the cache. Every other file
 //   has a name of its content: the cache answers it, or else the network.
-// - A new build is cached whole while the old one plays on (it waits, as
-//   service workers do, until no page of the old one is open); once active
-//   it drops the old builds' caches. A page only ever asks for the files of
-//   its own build, so it never gets a mix.
+// - A new build is cached whole, then takes over at once and drops the old
+//   builds' caches. A page registers the worker only once every file of its
+//   build has come, so a page of the old build that is still open needs
+//   nothing more from it; and a page only ever asks for the files of its
+//   own build, so it never gets a mix.
 'use strict';
 var CACHE = 'eng-' + ENG_BUILD;
 
@@ -16,7 +17,7 @@ self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
     // From the browser's cache where the page just fetched them.
     return cache.addAll(ENG_FILES.map(function (f) { return new Request(f, { cache: 'default' }); }));
-  }));
+  }).then(function () { return self.skipWaiting(); }));
 });
 
 self.addEventListener('activate', function (event) {
