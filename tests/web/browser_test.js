@@ -35,6 +35,7 @@ const SETTINGS_SOUND = [680, 920];
 const SETTINGS_CLOSE = [1000, 1180];
 const SHOP = [940, 1800];
 const SLIDER = [[260, 800], [880, 800]];  // level 1: the knob along its bar
+const NEXT = [740, 600];  // the level complete screen's next button
 
 const SAVE_REFUSED = 'Progress cannot be saved in this browser';
 const MB = 1e6;  // bytes: the limits are in decimal megabytes, the stricter reading
@@ -410,6 +411,28 @@ const cases = {
     await game.built('SceneEnd');
     assert.deepEqual(game.console.filter((l) => /missing/.test(l)), []);
     await context.close();
+
+    // A level whose pictures have not come yet waits on the loading
+    // screen, and opens once they are here.
+    const held = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const later = new Game(await held.newPage());
+    let release = null;
+    const gate = new Promise((r) => { release = r; });
+    await later.page.route(/data\/2\.[0-9a-f]+\.pack$/, async (route) => {
+      await gate;
+      await route.continue();
+    });
+    await later.page.goto(url);
+    await later.built('SceneHome');
+    await winLevel1(later);
+    await later.tap(...NEXT);
+    await later.until('the loading screen', (st) => st.scene === '');
+    await sleep(500);
+    assert.equal((await later.state()).scene, '', 'level 2 opened before its pictures came');
+    release();
+    await later.built('S002');
+    assert.deepEqual(later.console.filter((l) => /missing/.test(l)), []);
+    await held.close();
   },
 
   // What stops the game says what to do, with a Reload button: a data file
