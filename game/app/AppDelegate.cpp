@@ -25,6 +25,9 @@ void registerRoutes(Navigator& routes) {
     routes.add(Navigator::Shop, &SceneShop::createScene, "shop");
     routes.add(Navigator::Rate, &SceneRate::createScene, "rate");
     routes.addLevels(&levels::createScene);
+    // The dialogs and the header bar, on every screen and level.
+    routes.addShared("img");
+    routes.addShared("header");
 }
 
 }  // namespace

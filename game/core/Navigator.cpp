@@ -12,9 +12,15 @@ void replaceWith(eng::Scene* scene, const char* route, int number) {
     eng::Director::getInstance()->replaceScene(scene);
 }
 
+bool ready(const std::vector<std::string>& assets) {
+    for (const std::string& a : assets)
+        if (!eng::Assets::ready(a)) return false;
+    return true;
+}
+
 // The level backdrop with a pulsing "Loading..." line, looking every tenth of a second
 // whether `assets` are here; then the scene `make` makes takes its place.
-eng::Scene* loadingScene(const std::string& assets, std::function<eng::Scene*()> make,
+eng::Scene* loadingScene(const std::vector<std::string>& assets, std::function<eng::Scene*()> make,
                          const char* route, int number) {
     eng::Scene* scene = eng::Scene::create();
     const eng::Size visible = eng::Director::getInstance()->getVisibleSize();
@@ -35,7 +41,7 @@ eng::Scene* loadingScene(const std::string& assets, std::function<eng::Scene*()>
     auto replaced = std::make_shared<bool>(false);
     canvas->schedule(
         [=](float) {
-            if (*replaced || !eng::Assets::ready(assets)) return;
+            if (*replaced || !ready(assets)) return;
             *replaced = true;
             replaceWith(make(), route, number);
         },
@@ -54,12 +60,31 @@ void Navigator::addLevels(LevelFactory create) {
     levels_ = create;
 }
 
-std::string Navigator::assetsOf(Screen screen) const {
-    return assets_[screen] ? assets_[screen] : "";
+void Navigator::addShared(const char* assets) {
+    for (const char*& slot : shared_) {
+        if (slot && std::string(slot) == assets) return;  // registered again
+        if (!slot) {
+            slot = assets;
+            return;
+        }
+    }
+    eng::log("navigator: no room for the shared folder \"%s\"", assets);
 }
 
-std::string Navigator::assetsOfLevel(int level) {
-    return std::to_string(level);
+std::vector<std::string> Navigator::withShared(std::string own) const {
+    std::vector<std::string> out;
+    if (!own.empty()) out.push_back(std::move(own));
+    for (const char* s : shared_)
+        if (s) out.emplace_back(s);
+    return out;
+}
+
+std::vector<std::string> Navigator::assetsOf(Screen screen) const {
+    return withShared(assets_[screen] ? assets_[screen] : "");
+}
+
+std::vector<std::string> Navigator::assetsOfLevel(int level) const {
+    return withShared(std::to_string(level));
 }
 
 eng::Scene* Navigator::create(Screen screen) const {
@@ -71,14 +96,19 @@ eng::Scene* Navigator::createLevel(int level) const {
     return levels_ ? levels_(level) : nullptr;
 }
 
-void Navigator::go(const std::string& assets, std::function<eng::Scene*()> make, const char* route,
-                   int number) const {
-    if (assets.empty() || eng::Assets::ready(assets)) {
+void Navigator::go(std::vector<std::string> assets, std::function<eng::Scene*()> make,
+                   const char* route, int number) const {
+    if (ready(assets)) {
         replaceWith(make(), route, number);
         return;
     }
-    eng::Assets::fetch(assets);
-    eng::log("navigator: %s %d waits for its assets (\"%s\")", route, number, assets.c_str());
+    std::string missing;
+    for (const std::string& a : assets) {
+        if (eng::Assets::ready(a)) continue;
+        eng::Assets::fetch(a);
+        missing += (missing.empty() ? "\"" : ", \"") + a + "\"";
+    }
+    eng::log("navigator: %s %d waits for its assets (%s)", route, number, missing.c_str());
     replaceWith(loadingScene(assets, std::move(make), route, number), route, number);
 }
 

@@ -122,20 +122,21 @@ struct SourceSet {
 
 }  // namespace
 
-// A route whose folder has not arrived shows the loading screen (drawn from
-// what is here), asks for the folder first, and makes its scene only once
-// the folder is here; one that has arrived goes straight on.
+// A route whose folders have not all arrived (its own, and those that every
+// scene may draw from) shows the loading screen (drawn from what is here),
+// asks for those folders first, and makes its scene only once they are here;
+// one whose folders have arrived goes straight on.
 TEST(CoreRouter, AScreenWaitsOnTheLoadingScreenUntilItsAssetsArrive) {
     struct Case {
-        const char* folder;
+        std::vector<std::string> missing;
         std::function<void()> go;
         const char* scene;
     };
     const Case cases[] = {
-        {"2", [] { ControlData::sendLevel(2); }, "S002"},
-        {"shop", [] { ControlData::navigator.show(Navigator::Shop); }, "SceneShop"},
-        {"end", [] { ControlData::navigator.show(Navigator::End); }, "SceneEnd"},
-        {nullptr, [] { ControlData::sendLevel(1); }, "S001"},
+        {{"2"}, [] { ControlData::sendLevel(2); }, "S002"},
+        {{"shop", "header"}, [] { ControlData::navigator.show(Navigator::Shop); }, "SceneShop"},
+        {{"end"}, [] { ControlData::navigator.show(Navigator::End); }, "SceneEnd"},
+        {{}, [] { ControlData::sendLevel(1); }, "S001"},
     };
     GameHarness h;
     h.launch();
@@ -146,20 +147,21 @@ TEST(CoreRouter, AScreenWaitsOnTheLoadingScreenUntilItsAssetsArrive) {
     LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
+        for (const std::string& m : c.missing) source.here.erase(m);
         source.asked.clear();
         c.go();
         h.frames(1);
-        if (c.folder) {
+        EXPECT_EQ(source.asked, c.missing);
+        if (!c.missing.empty()) {
             EXPECT_EQ(h.sceneName(), "");
-            EXPECT_EQ(source.asked, std::vector<std::string>{c.folder});
-            h.wait(2);
-            EXPECT_EQ(h.sceneName(), "") << "made before its assets came";
-            for (eng::Node* n : h.findAll("Sprite"))
-                EXPECT_FALSE(static_cast<eng::Sprite*>(n)->getTexture()->isPlaceholder());
-            source.here.insert(c.folder);
+            for (const std::string& m : c.missing) {
+                h.wait(1);
+                EXPECT_EQ(h.sceneName(), "") << "made before \"" << m << "\" came";
+                for (eng::Node* n : h.findAll("Sprite"))
+                    EXPECT_FALSE(static_cast<eng::Sprite*>(n)->getTexture()->isPlaceholder());
+                source.here.insert(m);
+            }
             h.wait(0.2);
-        } else {
-            EXPECT_TRUE(source.asked.empty());
         }
         EXPECT_EQ(h.sceneName(), c.scene);
         EXPECT_TRUE(h.waitUntilBuilt(c.scene));
