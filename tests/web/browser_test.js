@@ -473,6 +473,20 @@ const cases = {
       await context.close();
     }
 
+    // During play: a level whose pack never comes waits on the loading
+    // screen while it is tried again, then says so.
+    const lost = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const playing = new Game(await lost.newPage());
+    const level2 = /data\/2\.[0-9a-f]+\.pack$/;
+    await playing.page.route(level2, (r) => r.fulfill({ status: 503, body: 'busy' }));
+    await playing.page.goto(url);
+    await playing.built('SceneHome');
+    await winLevel1(playing);
+    await playing.tap(...NEXT);
+    await playing.until('the loading screen', (st) => st.scene === '');
+    await shown(playing.page, 'could not be downloaded', /data\/2\..*HTTP 503/, 'a lost pack');
+    await lost.close();
+
     // A crash in the game's code: a call it makes into the page throws, on
     // the way home from the level complete screen.
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });

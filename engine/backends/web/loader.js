@@ -158,7 +158,7 @@ var EngLoader = (function () {
         if (!p && q.wanted && due(q) && fetching < 2) p = q;
       });
       packs.forEach(function (q) {
-        if (!p && !q.start && !q.wanted && due(q) && q.tries === 0 && fetching === 0) p = q;
+        if (!p && !q.start && !q.wanted && due(q) && q.tries < 3 && fetching === 0) p = q;
       });
       if (!p) return;
       fetching++;
@@ -177,12 +177,10 @@ var EngLoader = (function () {
             fail({ kind: 'download', file: err.file || p.url, detail: err.detail });
             return;
           }
-          // A pack someone waits for is tried again a moment later; one
-          // nobody waits for, when someone asks for it.
-          if (p.wanted) {
-            p.notBefore = Date.now() + 1000 * p.tries;
-            setTimeout(next, 1000 * p.tries + 10);
-          }
+          // Tried again a moment later, three times at most; a pack
+          // nobody waits for after that only when someone asks for it.
+          p.notBefore = Date.now() + 1000 * p.tries;
+          setTimeout(next, 1000 * p.tries + 10);
           next();
         });
       next();
