@@ -500,8 +500,11 @@ const cases = {
     await game.page.keyboard.press('Escape');
     await shown(game.page, 'stopped after an error', /the test breaks the game/, 'a crash');
     assert.match(await game.page.locator('#error-text').textContent(), /saved game is kept/);
+    // No frame after it, not even for a tap or a key.
     const frames = (await game.state()).frames;
-    await sleep(300);
+    await game.page.mouse.click(20, 20);
+    await game.page.keyboard.press('Escape');
+    await sleep(500);
     assert.equal((await game.state()).frames, frames, 'the game runs on after the crash');
     await game.page.locator('#reload-button').click();
     const s = await game.built('SceneHome');

@@ -139,7 +139,15 @@ public:
     }
 
 private:
-    static void frameThunk(void* self) { static_cast<WebLoop*>(self)->frame(); }
+    // After a crash (the page stopped the game) no frame runs again, though
+    // a timer or an event would start the loop.
+    static void frameThunk(void* self) {
+        if (web::stopped()) {
+            emscripten_pause_main_loop();
+            return;
+        }
+        static_cast<WebLoop*>(self)->frame();
+    }
 
     // Runs as SDL queues the event, from the browser's own event handler:
     // the frames are stopped while the tab is hidden, so only here can the

@@ -18,6 +18,7 @@ EM_JS(char*, engWebRefusal, (), {
 });
 EM_JS(void, engWebInstall, (), { Module['engWeb'].install(); });
 EM_JS(void, engWebBackUsed, (int used), { Module['engWeb'].backUsed(!!used); });
+EM_JS(int, engWebStopped, (), { return Module['engWeb'].stopped ? 1 : 0; });
 EM_JS(void, engWebShown, (), {
     if (Module['engShown']) Module['engShown']();
 });
@@ -81,6 +82,10 @@ void backUsed(bool used) {
 
 void firstFrameShown() {
     engWebShown();
+}
+
+bool stopped() {
+    return engWebStopped() != 0;
 }
 
 bool assetReady(const std::string& relPath) {

@@ -26,6 +26,8 @@ void backUsed(bool used);
 // The first frame is on the canvas: the page takes its loading screen away
 // and the loader fetches the rest.
 void firstFrameShown();
+// The page stopped the game after a crash: no frame may run again.
+bool stopped();
 // The loader's packs (loader.js): every file at `relPath` is under the
 // asset root; fetch what it needs first.
 bool assetReady(const std::string& relPath);

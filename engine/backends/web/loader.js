@@ -271,7 +271,7 @@ var EngLoader = (function () {
           Module.pauseMainLoop();
         } catch (e) {}
       }
-      if (Module.engWeb && Module.engWeb.keep) Module.engWeb.keep();
+      if (Module.engWeb && Module.engWeb.stop) Module.engWeb.stop();
       fail({ kind: running ? 'crash' : 'start', detail: detail });
     };
     Module.onAbort = function (what) { crash(String(what)); };

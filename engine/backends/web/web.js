@@ -13,8 +13,8 @@
 // - a hidden tab's sound is paused (the audio context suspended) and plays
 //   on when the tab is shown, as a phone's system does: the application's
 //   own state of its music and sound stays as it is;
-// - after a crash (the loader's), `keep` writes what the last flush left
-//   back to IndexedDB, once.
+// - after a crash (the loader's), `stop` ends the frames for good and
+//   writes what the last flush left back to IndexedDB.
 // What the browser refuses (no IndexedDB, a full quota, a write that fails)
 // is kept in `refused`; the game plays on and says so once.
 (function () {
@@ -164,11 +164,12 @@
     });
   });
 
-  // After a crash: the files as the last flush wrote them, written back.
-  var kept = false;
-  web.keep = function () {
-    if (kept) return;
-    kept = true;
+  // After a crash: no frame runs again (`stopped`, which the loop looks
+  // at), and the files as the last flush wrote them are written back.
+  web.stopped = false;
+  web.stop = function () {
+    if (web.stopped) return;
+    web.stopped = true;
     current = null;
     again = false;
     save();
