@@ -98,7 +98,7 @@ Json stateJson(const StateInputs& in) {
     j["isMusic"] = ControlAudio::isMusic;
     j["isSound"] = ControlAudio::isSound;
     j["mTimeAds"] = micro(ControlData::mTimeAds);
-    j["inShopItemBuy"] = ControlData::inShopItemBuy;
+    j["inShopItemBuy"] = ControlData::inShopItemBuy.load();
     j["dialog"] = level && level->header ? level->header->openDialogName() : "none";
     j["settings"] = settingsJson();
     j["host"] = lines(in.host);

@@ -1,6 +1,5 @@
 #include "core/ControlData.h"
 
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -10,14 +9,16 @@
 
 int ControlData::varLevel = 0;
 int ControlData::varLevelPlay = 0;
-int ControlData::varJewel = 1;
-bool ControlData::isJewelUpdate = true;
-int ControlData::inShopItemBuy = 0;
-const int ControlData::arrShopJewelReceive[5] = {0, 460, 1175, 2400, 5000};
+// Constant-initialised, with the names for its parts: statics of other
+// units may read them before main.
+constinit Wallet ControlData::wallet;
+constinit int& ControlData::varJewel = wallet.coins;
+constinit bool& ControlData::isJewelUpdate = wallet.changed;
+constinit std::atomic<int>& ControlData::inShopItemBuy = wallet.pack;
+constinit double& ControlData::mTimeAds = wallet.giftTime;
 const char* const ControlData::arrAlphabet[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
                                                   "J", "K", "L", "M", "N", "O", "P", "Q", "R",
                                                   "S", "T", "U", "V", "W", "X", "Y", "Z"};
-double ControlData::mTimeAds = 0.0;
 // Constant-initialised: the routes are registered before any scene runs.
 constinit Navigator ControlData::navigator;
 
@@ -82,15 +83,8 @@ void ControlData::loadDataForGames() {
     const double now = eng::Director::getInstance()->now();
     checkStoredValues(now);
     varLevel = keys::read(keys::kLevel);
-    varJewel = keys::read(keys::kJewel);
     getAudio();
-    // The first start is stored as the first gift's start: a player who only
-    // plays in short sessions still gets it four hours later.
-    if (!keys::isStored(keys::kTimeAds)) {
-        keys::write(keys::kTimeAds, now);
-        store().flush();
-    }
-    mTimeAds = keys::read(keys::kTimeAds, now);
+    wallet.load(now);
     varLevelPlay = 1;
 }
 
@@ -102,17 +96,11 @@ void ControlData::saveLevel(int level) {
 }
 
 void ControlData::saveJewel() {
-    keys::write(keys::kJewel, varJewel);
-    store().flush();
-}
-
-int ControlData::addSaturated(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    return sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : static_cast<int>(sum);
+    wallet.save();
 }
 
 void ControlData::addJewel(int coins) {
-    varJewel = addSaturated(varJewel, coins);
+    wallet.add(coins);
 }
 
 void ControlData::getAudio() {
@@ -127,33 +115,31 @@ void ControlData::saveAudio() {
 }
 
 void ControlData::setIsHints(int level) {
-    keys::write(keys::kHints, level, true);
+    wallet.markHint(level);
 }
 
 bool ControlData::getIsHints(int level) {
-    return keys::read(keys::kHints, level);
+    return wallet.hasHint(level);
 }
 
 void ControlData::setBonusLevel(int level) {
-    keys::write(keys::kBonus, level, false);
+    wallet.markBonus(level);
 }
 
 bool ControlData::getBonusLevel(int level) {
-    return keys::read(keys::kBonus, level);
+    return wallet.hasBonus(level);
 }
 
 void ControlData::setTimeAds(bool flush) {
-    mTimeAds = eng::Director::getInstance()->now();
-    keys::write(keys::kTimeAds, mTimeAds);
-    if (flush) store().flush();
+    wallet.setGiftTime(eng::Director::getInstance()->now(), flush);
 }
 
 void ControlData::setCoinsAds(int coins) {
-    keys::write(keys::kCoinsAds, coins);
+    wallet.setNextGift(coins);
 }
 
 int ControlData::getCoinsAds() {
-    return keys::read(keys::kCoinsAds);
+    return wallet.nextGift();
 }
 
 void ControlData::setIsRate(bool rated) {
@@ -167,10 +153,7 @@ bool ControlData::getIsRate() {
 void ControlData::resetForTests() {
     varLevel = 0;
     varLevelPlay = 0;
-    varJewel = 1;
-    isJewelUpdate = true;
-    inShopItemBuy = 0;
-    mTimeAds = 0.0;
+    wallet.reset();
     ControlAudio::isMusic = true;
     ControlAudio::isSound = true;
     TradeHelper::discardPending();

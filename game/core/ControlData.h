@@ -2,10 +2,12 @@
 // router. Static members only: there is one game per process.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <string>
 
 #include "core/Navigator.h"
+#include "core/Wallet.h"
 #include "eng/Engine.h"
 
 class ControlData {
@@ -13,14 +15,16 @@ public:
     ControlData() = delete;
 
     // --- state --------------------------------------------------------
-    static int varLevel;        // highest level unlocked, 1..31
-    static int varLevelPlay;    // level being played (next level after a win)
-    static int varJewel;        // coin balance
-    static bool isJewelUpdate;  // coin labels must be redrawn
-    static int inShopItemBuy;   // pack of the last purchase request
-    static const int arrShopJewelReceive[5];
+    static int varLevel;      // highest level unlocked, 1..31
+    static int varLevelPlay;  // level being played (next level after a win)
+    // The coins and every rule of them; the names below stand for its parts.
+    static Wallet wallet;
+    static int& varJewel;                    // coin balance
+    static bool& isJewelUpdate;              // coin labels must be redrawn
+    static std::atomic<int>& inShopItemBuy;  // pack of the last purchase request
+    static constexpr const int (&arrShopJewelReceive)[5] = Wallet::kPackCoins;
     static const char* const arrAlphabet[26];
-    static double mTimeAds;  // wall-clock time of the last gift claim
+    static double& mTimeAds;  // wall-clock time of the last gift claim
 
     // --- persistence ------------------------------------------------------
     static void loadDataForGames();
@@ -28,8 +32,6 @@ public:
     static void saveJewel();
     // Coins in: the balance stops at the largest int instead of wrapping.
     static void addJewel(int coins);
-    // a + b held at the int limits.
-    static int addSaturated(int a, int b);
     static void getAudio();
     static void saveAudio();
     static void setIsHints(int level);

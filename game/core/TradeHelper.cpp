@@ -10,9 +10,10 @@ namespace {
 
 HostBridge* gBridge = nullptr;
 
-// Credits from the host wait here until the main thread takes them.
+// Credits from the host wait here, each as its coins, until the main
+// thread takes them.
 std::mutex gMutex;
-std::vector<bool> gQueued;  // true: a coin pack, false: a rewarded video
+std::vector<int> gQueued;
 bool gDrainPosted = false;
 unsigned gEpoch = 0;  // bumped to drop what a reset left behind
 
@@ -20,39 +21,25 @@ void request(const char* name, const char* sig, int arg) {
     if (gBridge) gBridge->call(name, sig, arg);
 }
 
-// On the main thread: applies every credit that arrived since the last
-// frame and stores the balance once (an app killed before the next gift or
-// bonus must not lose it).
+// On the main thread: every credit that arrived since the last frame.
 void drain(unsigned epoch) {
-    std::vector<bool> credits;
+    std::vector<int> credits;
     {
         std::lock_guard<std::mutex> lock(gMutex);
         if (epoch != gEpoch) return;
         credits.swap(gQueued);
         gDrainPosted = false;
     }
-    if (credits.empty()) return;
-    for (bool fromPack : credits) {
-        if (fromPack) {
-            int pack = ControlData::inShopItemBuy;
-            bool known = pack >= 0 && pack <= 4;
-            ControlData::addJewel(known ? ControlData::arrShopJewelReceive[pack] : 0);
-            ControlData::isJewelUpdate = true;
-        } else {
-            ControlData::isJewelUpdate = true;
-            ControlData::addJewel(35);
-        }
-    }
-    ControlData::saveJewel();
+    ControlData::wallet.credit(credits);
 }
 
 // Any thread. One drain per frame, however many answers arrive.
-void queueCredit(bool fromPack) {
+void queueCredit(int coins) {
     unsigned epoch;
     bool post;
     {
         std::lock_guard<std::mutex> lock(gMutex);
-        gQueued.push_back(fromPack);
+        gQueued.push_back(coins);
         post = !gDrainPosted;
         gDrainPosted = true;
         epoch = gEpoch;
@@ -83,12 +70,13 @@ void TradeHelper::showBuyItem(int pack) {
     request("showBuyItem", "(I)V", pack);
 }
 
+// The pack is the one requested before the answer came.
 void TradeHelper::onBuyedItems(int success) {
-    if (success != 0) queueCredit(true);
+    if (success != 0) queueCredit(ControlData::wallet.purchaseCoins());
 }
 
 void TradeHelper::onRewardsAds(int success) {
-    if (success != 0) queueCredit(false);
+    if (success != 0) queueCredit(Wallet::kVideoCoins);
 }
 
 void TradeHelper::setBridge(HostBridge* bridge) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/ControlAudio.h"
@@ -16,8 +17,6 @@ namespace {
 
 using widgets::kBlack;
 constexpr eng::Color4 kWhite{255, 255, 255, 255};
-constexpr int kHintPrice = 45;
-constexpr int kGiftPeriod = 14400;  // four hours, in seconds
 constexpr int kGridCells = 50;
 
 std::string format(const char* fmt, int value) {
@@ -400,19 +399,12 @@ void LayerHeader::makeImgHints(eng::Vec2 pos, float scale, const std::string& pa
 }
 
 void LayerHeader::buttonBuyHints(eng::MenuItem* /*item*/) {
-    if (ControlData::varJewel < kHintPrice) {
-        closeDialog();
-        initLayerWatchAds();
-        return;
-    }
-    ControlData::varJewel -= kHintPrice;
-    ControlData::isJewelUpdate = true;
-    ControlData::setIsHints(ControlData::varLevelPlay);
-    // The balance is stored with the flag, in the same flush: a bought hint
-    // must not get its coins back when the app is killed.
-    ControlData::saveJewel();
+    const bool bought = ControlData::wallet.buyHint(ControlData::varLevelPlay);
     closeDialog();
-    initLayerHint();
+    if (bought)
+        initLayerHint();
+    else
+        initLayerWatchAds();
 }
 
 // --- free coins --------------------------------------------------------------
@@ -450,17 +442,10 @@ void LayerHeader::updateAniGift(float dt) {
         return;
     }
 
-    const double now = eng::Director::getInstance()->now();
-    const double elapsed = now - ControlData::mTimeAds;
-    if (elapsed <= 0) {
-        // The clock went back: count four hours from now.
-        ControlData::mTimeAds = now;
-        ControlData::setTimeAds();
-        return;
-    }
-
-    const long s = static_cast<long>(elapsed);
-    if (s >= kGiftPeriod) {
+    const std::optional<int> wait =
+        ControlData::wallet.giftWait(eng::Director::getInstance()->now());
+    if (!wait) return;  // the clock went back: four hours from now
+    if (*wait == 0) {
         isGiftReady = true;
         spriteGift->setVisible(true);
         spriteGift->runAction(eng::RepeatForever::create(eng::Sequence::create(
@@ -470,18 +455,9 @@ void LayerHeader::updateAniGift(float dt) {
     }
 
     if (!labelTimeGift->isVisible()) labelTimeGift->setVisible(true);
-    const int r = kGiftPeriod - static_cast<int>(s);
-    const int h = r / 3600;
-    const int q = r % 3600;
-    const int m = q / 60;
-    const int x = q % 60;
-    const char* fmt;
-    if (q < 600)
-        fmt = x <= 9 ? "%d:0%d:0%d" : "%d:0%d:%d";
-    else
-        fmt = x <= 9 ? "%d:%d:0%d" : "%d:%d:%d";
+    const int r = *wait;
     char buf[32];
-    std::snprintf(buf, sizeof buf, fmt, h, m, x);
+    std::snprintf(buf, sizeof buf, "%d:%02d:%02d", r / 3600, r % 3600 / 60, r % 60);
     labelTimeGift->setString(buf);
 }
 
@@ -506,16 +482,8 @@ void LayerHeader::initLayerGift() {
     makeTitle(layerDialog, "Get Free Coins");
     widgets::addMenu(layerDialog, 0);
 
-    // The claim time, the balance and the next amount reach the disk in one
-    // flush: a kill never restarts the timer unpaid nor pays the same twice.
-    const int amount = ControlData::getCoinsAds();
-    ControlData::setTimeAds(false);
+    const int amount = ControlData::wallet.claimGift(eng::Director::getInstance()->now());
     isGiftReady = false;  // the frame step stops the animation
-    ControlData::addJewel(amount);
-    ControlData::setCoinsAds(
-        ControlData::addSaturated(amount, 1 + static_cast<int>(lrand48() % 2)));
-    ControlData::saveJewel();
-    ControlData::isJewelUpdate = true;
     flyCoinsHome(eng::Vec2(540, 1000));
 
     ControlData::createSprite(layerDialog, "img/img_texbox.png", eng::Vec2(540, 1000), 0);

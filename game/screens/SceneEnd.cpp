@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "core/ControlAudio.h"
 #include "core/ControlData.h"
@@ -63,12 +64,8 @@ void SceneEnd::updateBoxAni(float dt) {
 }
 
 void SceneEnd::showBoxBonus() {
-    const int key = ControlData::varLevelPlay;
-    if (ControlData::getBonusLevel(key)) {
+    if (ControlData::wallet.payLevelBonus(ControlData::varLevelPlay)) {
         ControlAudio::runSoundOpendoorCoins();
-        ControlData::setBonusLevel(key);
-        ControlData::addJewel(10);
-        ControlData::saveJewel();
 
         eng::Sprite* light = nullptr;
         ControlData::createSprite(this, &light, "end/end_light.png", eng::Vec2(540, 1200), 3);
@@ -76,7 +73,8 @@ void SceneEnd::showBoxBonus() {
         ControlData::createSprite(this, "end/end_spotslight.png", eng::Vec2(540, 1200), 3);
         ControlData::createSprite(this, "end/end_coinreward.png", eng::Vec2(540, 1200), 3);
 
-        widgets::addLabel(this, 140, widgets::kCentred, eng::Vec2(540, 1160), 4, "+10",
+        widgets::addLabel(this, 140, widgets::kCentred, eng::Vec2(540, 1160), 4,
+                          "+" + std::to_string(Wallet::kLevelBonus),
                           eng::Color4{255, 255, 255, 255})
             ->enableOutline(widgets::kBlack, 4);
         // Out of the box towards where the coin count stands on the next

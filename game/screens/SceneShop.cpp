@@ -67,9 +67,10 @@ void SceneShop::updateTick(float /*dt*/) {
     const int gained = ControlData::varJewel - coinsSeen_;
     coinsSeen_ = ControlData::varJewel;
     if (gained <= 0) return;
+    // Out of the row of the pack last bought when that pack is what came in,
+    // else out of the video's.
     const int pack = ControlData::inShopItemBuy;
-    const int row =
-        (pack >= 1 && pack <= 4 && gained == ControlData::arrShopJewelReceive[pack]) ? pack : 0;
+    const int row = (pack >= 1 && pack <= 4 && gained == Wallet::packCoins(pack)) ? pack : 0;
     widgets::flyCoins(this, eng::Vec2(240, kRows[row].y), eng::Vec2(340, 1820), 10);
 }
 
