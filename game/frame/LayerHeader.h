@@ -1,13 +1,26 @@
 // The overlay of every level: coin count, level number, gift box, the five
 // bar buttons, and the modal dialogs (pause menu with the level grid, hint,
-// free coins, gift).
+// free coins, gift), each in a file of its own: the declarations below are
+// grouped by the file that defines them.
 #pragma once
 
 #include "eng/Engine.h"
 
+class LevelShell;
+
 class LayerHeader : public eng::ColorLayer {
 public:
-    static LayerHeader* create(eng::Node* levelScene);
+    // The bar's buttons, by the tag each carries.
+    enum BarButton {
+        kHintButton = 23,
+        kPauseButton = 24,
+        kAddCoinsButton = 25,
+        kFreeCoinsButton = 26,
+        kGiftButton = 27,
+    };
+
+    // Made by the level it belongs to, on which it stands.
+    static LayerHeader* create(LevelShell* level);
 
     bool isBusy = false;        // the level is being left
     bool isGameOver = false;    // the level is won
@@ -22,6 +35,7 @@ public:
     eng::Sprite* spriteMusic = nullptr;
     eng::Sprite* spriteSound = nullptr;
 
+    // --- LayerHeader.cpp: the bar, its gift box and the dialogs' frame ---------
     void initHeader();
     void updateSchedule(float dt);
     void updateFontsJewel();
@@ -30,6 +44,11 @@ public:
     void buttonTouch();
     void buttonHeader(eng::MenuItem* item);
     void buttonCloseDialog(eng::MenuItem* item);
+    void updateAniGift(float dt);
+    // Which dialog is open: "none", "pause", "hint", "freecoins" or "gift".
+    const char* openDialogName() const;
+
+    // --- PauseMenu.cpp -----------------------------------------------------------
     void initLayerPause();
     void buttonMusic(eng::MenuItem* item);
     void buttonSound(eng::MenuItem* item);
@@ -37,33 +56,43 @@ public:
     void loadMusicImg();
     void loadSoundImg();
 
-    // Hints, free coins and gift.
+    // --- HintDialog.cpp ------------------------------------------------------------
     void initLayerHint();
     void makeTextHint(int size, const std::string& text);
     void makeImgHints(eng::Vec2 pos, float scale, const std::string& path);
     void buttonBuyHints(eng::MenuItem* item);
+
+    // --- FreeCoinsDialog.cpp ---------------------------------------------------------
     void initLayerWatchAds();
     void buttonWatchAds(eng::MenuItem* item);
-    void updateAniGift(float dt);
+
+    // --- GiftDialog.cpp ----------------------------------------------------------------
     void initLayerGift();
 
     std::string_view kind() const override { return "LayerHeader"; }
 
-    // Which dialog is open: "none", "pause", "hint", "freecoins" or "gift".
-    const char* openDialogName() const;
-
 protected:
-    explicit LayerHeader(eng::Node* levelScene);
+    explicit LayerHeader(LevelShell* level);
     ~LayerHeader() override;
 
 private:
-    void closeDialog();                                // the dialog close step
+    // LayerHeader.cpp
     bool openDialog(uint8_t alpha, const char* name);  // false when refused
-    void gridTap(eng::Button* cell, eng::Button::TouchPhase phase);
+    void closeDialog();                                // the dialog close step
+    // The open dialog's title (black, slightly transparent) and its message
+    // (centred, bold, black).
+    void addTitle(const char* text);
+    void addMessage(const std::string& text);
     void giftFrameStep();
     void flyCoinsHome(eng::Vec2 from = eng::Vec2(540, 960));
+    // PauseMenu.cpp
+    void gridTap(eng::Button* cell, eng::Button::TouchPhase phase);
+
+    LevelShell* level_;  // not owned: it holds the header
     const char* dialogName_ = "none";
     // The balance the coin label was last flown coins for: a larger one
     // that reaches it (a video paid out) sends coins to it first.
     int coinsFlownFor_ = 0;
+    // The gift box's next picture while it shakes, 0 to 7.
+    int giftFrame_ = 0;
 };

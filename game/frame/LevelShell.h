@@ -3,6 +3,7 @@
 // sequence.
 #pragma once
 
+#include "frame/HintDialog.h"
 #include "frame/SceneFrame.h"
 
 class LayerHeader;
@@ -11,6 +12,9 @@ class LevelShell : public SceneFrame {
 public:
     bool isDone = false;            // the puzzle is finished
     LayerHeader* header = nullptr;  // owned by the scene graph
+    // What the header's hint dialog shows once the hint is bought: the
+    // level's row of the level table, handed over when the table makes it.
+    Hint hint;
 
     // The win sequence: pass sound, level and header locked, varLevelPlay
     // advanced and the next level unlocked (stored), and one second later

@@ -45,11 +45,18 @@ class FrameOf : public Base {
 public:
     static T* create() { return eng::make<T>(); }
     static eng::Scene* createScene() {
+        return createScene([](T&) {});
+    }
+    // The same, with `prepare` given the new layer before it is placed (the
+    // level table hands a level its row so).
+    template <class Prepare>
+    static eng::Scene* createScene(Prepare&& prepare) {
         eng::Scene* scene = eng::Scene::create();
         // The screen keeps the last drawn frame until the build.
         scene->setWaitsForContent(true);
         T* layer = create();
         if (layer) {
+            prepare(*layer);
             layer->setPosition(SceneFrame::screenOffset());
             scene->addChild(layer);
         }
