@@ -3,7 +3,7 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
 
 namespace {
 // Only a wrong code clicks; the winning tap gets the pass sound alone.
@@ -22,19 +22,7 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S003::initGamePlay() {
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 0);
     ControlData::createSprite(this, "3/3_tips.png", eng::Vec2(800, 1200), 1);
-
-    eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, arrButton, [this](eng::MenuItem* item) { buttonPlay(item); });
-}
-
-void S003::buttonPlay(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()]);
-}
-
-bool S003::isCheckWin() {
-    return CodeLock::reads(arrLabel, arrAnswer, 3);
+    buildLock(kLock, widgets::addMenu(this, 2));
 }

@@ -2,18 +2,11 @@
 // three polygons in the picture.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/LockLevel.h"
 
-class S003 : public FrameOf<S003, LevelShell> {
+class S003 : public FrameOf<S003, LockLevel> {
 public:
     const char* className() const override { return "S003"; }
-
-    int arrAnswer[3] = {};
-    eng::Label* arrLabel[3] = {};
-    eng::MenuItem* arrButton[3] = {};
-
-    void buttonPlay(eng::MenuItem* item);
-    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGamePlay(); }

@@ -2,7 +2,7 @@
 
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
 
 namespace {
 constexpr int kTopRow[4] = {1, 2, 3, 4};
@@ -37,14 +37,5 @@ void S006::initGames() {
         CodeLock::digitLabel(this, 160, eng::Vec2(columnX(i), 540), 2, kBottomRow[i])
             ->setColor(kRowColour);
 
-    eng::Menu* menu = widgets::addMenu(this, 3);
-    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonRef(item); });
-}
-
-void S006::buttonRef(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()]);
-}
-
-bool S006::isCheckWin() {
-    return CodeLock::reads(arrLabel, kLock.code, 4);
+    buildLock(kLock, widgets::addMenu(this, 3));
 }

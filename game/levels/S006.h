@@ -2,16 +2,11 @@
 // 1234 + 7515.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/LockLevel.h"
 
-class S006 : public FrameOf<S006, LevelShell> {
+class S006 : public FrameOf<S006, LockLevel> {
 public:
     const char* className() const override { return "S006"; }
-
-    eng::Label* arrLabel[4] = {};
-
-    void buttonRef(eng::MenuItem* item);
-    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGames(); }

@@ -3,7 +3,8 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
+#include "levels/shared/NotePaper.h"
 
 namespace {
 // With the note open, a box tap only closes it; the paper button is silent.
@@ -23,14 +24,11 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S009::initGames() {
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 0);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
-    ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
-                              [this](eng::MenuItem* item) { buttonPaper(item); });
+    buildLock(kLock, menu);
+    addPaperButton(menu, eng::Vec2(700, 1460));
 
     spritePaper = NotePaper::create(this);
     const char* const lines[4] = {"1=5", "2=10", "3=15", "5=?"};
@@ -42,20 +40,6 @@ void S009::initGames() {
         line->setColor(eng::Color3{71, 68, 60});
     }
     NotePaper::fold(spritePaper, 0.8f);
-}
-
-void S009::buttonGames(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
-}
-
-void S009::buttonPaper(eng::MenuItem* /*item*/) {
-    kLock.tapPaper(*this, spritePaper);
-}
-
-void S009::isGameWin() {
-    if (!CodeLock::reads(arrLabel, arrAnswer, 3)) return;
-    isDone = true;
-    sendNextLevel();
 }
 
 // The common back key, also ignored once the level is won; the note stays.

@@ -2,18 +2,11 @@
 // answer is written in English.
 #pragma once
 
-#include "levels/shared/NotePaperLevel.h"
+#include "levels/shared/LockLevel.h"
 
-class S009 : public FrameOf<S009, NotePaperLevel> {
+class S009 : public FrameOf<S009, LockLevel> {
 public:
     const char* className() const override { return "S009"; }
-
-    eng::Label* arrLabel[3] = {};
-    int arrAnswer[3] = {};
-
-    void buttonGames(eng::MenuItem* item);
-    void buttonPaper(eng::MenuItem* item);
-    void isGameWin();
 
 protected:
     void initPuzzle() override { initGames(); }

@@ -3,7 +3,7 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
 
 namespace {
 // Each box has a picture of its own.
@@ -21,19 +21,7 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S012::initGamePlay() {
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 1);
     ControlData::createSprite(this, "12/12_tips.png", eng::Vec2(540, 960), 1);
-
-    eng::Menu* menu = widgets::addMenu(this, 0);
-    kLock.build(this, menu, arrLabel, arrItems, [this](eng::MenuItem* item) { buttonPlay(item); });
-}
-
-void S012::buttonPlay(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()]);
-}
-
-bool S012::isCheckWin() {
-    return CodeLock::reads(arrLabel, arrAnswer, 4);
+    buildLock(kLock, widgets::addMenu(this, 0));
 }

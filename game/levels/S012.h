@@ -2,18 +2,11 @@
 // coloured dots).
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/LockLevel.h"
 
-class S012 : public FrameOf<S012, LevelShell> {
+class S012 : public FrameOf<S012, LockLevel> {
 public:
     const char* className() const override { return "S012"; }
-
-    int arrAnswer[4] = {};
-    eng::Label* arrLabel[4] = {};
-    eng::MenuItem* arrItems[4] = {};
-
-    void buttonPlay(eng::MenuItem* item);
-    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGamePlay(); }

@@ -4,7 +4,8 @@
 #include "frame/LayerHeader.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
+#include "levels/shared/NotePaper.h"
 
 namespace {
 // The letter boxes and note of level 9, five boxes.
@@ -24,14 +25,11 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S013::initGames() {
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 0);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
-    ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
-                              [this](eng::MenuItem* item) { buttonPaper(item); });
+    buildLock(kLock, menu);
+    addPaperButton(menu, eng::Vec2(700, 1460));
 
     spritePaper = NotePaper::create(this);
     eng::Label* formula = nullptr;
@@ -40,20 +38,6 @@ void S013::initGames() {
     formula->setString("H2O");
     formula->setColor(eng::Color3{71, 68, 60});
     NotePaper::fold(spritePaper, 0.8f);
-}
-
-void S013::buttonGames(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
-}
-
-void S013::buttonPaper(eng::MenuItem* /*item*/) {
-    kLock.tapPaper(*this, spritePaper);
-}
-
-void S013::isGameWin() {
-    if (!CodeLock::reads(arrLabel, arrAnswer, 5)) return;
-    isDone = true;
-    sendNextLevel();
 }
 
 // The back key leaves this level for the home screen.

@@ -2,18 +2,11 @@
 // chemical formula. Its back key leaves for the home screen.
 #pragma once
 
-#include "levels/shared/NotePaperLevel.h"
+#include "levels/shared/LockLevel.h"
 
-class S013 : public FrameOf<S013, NotePaperLevel> {
+class S013 : public FrameOf<S013, LockLevel> {
 public:
     const char* className() const override { return "S013"; }
-
-    eng::Label* arrLabel[5] = {};
-    int arrAnswer[5] = {};
-
-    void buttonGames(eng::MenuItem* item);
-    void buttonPaper(eng::MenuItem* item);
-    void isGameWin();
 
 protected:
     void initPuzzle() override { initGames(); }

@@ -3,7 +3,7 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
 
 namespace {
 // The lock of level 12 with another code and art.
@@ -21,19 +21,7 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S014::initGamePlay() {
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 1);
     ControlData::createSprite(this, "14/14_tips.png", eng::Vec2(540, 1080), 1);
-
-    eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, arrItems, [this](eng::MenuItem* item) { buttonPlay(item); });
-}
-
-void S014::buttonPlay(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()]);
-}
-
-bool S014::isCheckWin() {
-    return CodeLock::reads(arrLabel, arrAnswer, 4);
+    buildLock(kLock, widgets::addMenu(this, 2));
 }

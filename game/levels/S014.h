@@ -2,18 +2,11 @@
 // of legs).
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/LockLevel.h"
 
-class S014 : public FrameOf<S014, LevelShell> {
+class S014 : public FrameOf<S014, LockLevel> {
 public:
     const char* className() const override { return "S014"; }
-
-    int arrAnswer[4] = {};
-    eng::Label* arrLabel[4] = {};
-    eng::MenuItem* arrItems[4] = {};
-
-    void buttonPlay(eng::MenuItem* item);
-    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGamePlay(); }

@@ -3,7 +3,7 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
 
 namespace {
 // PINE on the upper row, APPLE on the lower one.
@@ -25,24 +25,8 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S015::initGames() {
-    numLetter = kLock.count;
-    for (int i = 0; i < numLetter; ++i) arrPoint[i] = kPoints[i];
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 0);
     ControlData::createSprite(this, "15/15_pic1.png", eng::Vec2(300, 1160), 0);
     ControlData::createSprite(this, "15/15_pic2.png", eng::Vec2(800, 1160), 0);
-
-    eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
-}
-
-void S015::buttonGames(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()]);
-}
-
-void S015::isGameWin() {
-    if (!CodeLock::reads(arrLabel, arrAnswer, numLetter)) return;
-    isDone = true;
-    sendNextLevel();
+    buildLock(kLock, widgets::addMenu(this, 2));
 }

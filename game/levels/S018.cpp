@@ -3,7 +3,7 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
 
 namespace {
 constexpr CodeLock kLock = {
@@ -21,23 +21,9 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S018::initGames() {
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 0);
     eng::Sprite* riddle = nullptr;
     ControlData::createSprite(this, &riddle, "18/18_tips.png", eng::Vec2(540, 1012), 0);
     riddle->setScale(0.8f);
-
-    eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonGames(item); });
-}
-
-void S018::buttonGames(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()]);
-}
-
-void S018::isGameWin() {
-    if (!CodeLock::reads(arrLabel, arrAnswer, 6)) return;
-    isDone = true;
-    sendNextLevel();
+    buildLock(kLock, widgets::addMenu(this, 2));
 }

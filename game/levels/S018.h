@@ -1,17 +1,11 @@
 // Level 18: six letter boxes under a picture riddle; the answer is a food.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/LockLevel.h"
 
-class S018 : public FrameOf<S018, LevelShell> {
+class S018 : public FrameOf<S018, LockLevel> {
 public:
     const char* className() const override { return "S018"; }
-
-    eng::Label* arrLabel[6] = {};
-    int arrAnswer[6] = {};
-
-    void buttonGames(eng::MenuItem* item);
-    void isGameWin();
 
 protected:
     void initPuzzle() override { initGames(); }

@@ -3,7 +3,8 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
+#include "levels/shared/NotePaper.h"
 
 namespace {
 // With the note shown, a box tap only closes it, silently.
@@ -23,27 +24,12 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S022::initGamePlay() {
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 0);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, arrItems, [this](eng::MenuItem* item) { buttonPlay(item); });
-    ControlData::createButton(menu, "img/paper.png", eng::Vec2(900, 1460), 0,
-                              [this](eng::MenuItem* item) { buttonPaper(item); });
+    buildLock(kLock, menu);
+    addPaperButton(menu, eng::Vec2(900, 1460));
 
     spritePaper =
         NotePaper::createWithPicture(this, "22/22_tips.png", eng::Vec2(500, 360), 4, 0.8f);
-}
-
-void S022::buttonPlay(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
-}
-
-void S022::buttonPaper(eng::MenuItem* /*item*/) {
-    kLock.tapPaper(*this, spritePaper);
-}
-
-bool S022::isCheckWin() {
-    return CodeLock::reads(arrLabel, arrAnswer, 3);
 }

@@ -3,7 +3,8 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
+#include "levels/shared/NotePaper.h"
 
 namespace {
 // Unlike level 22, the click comes first, even for the tap that only
@@ -22,28 +23,12 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S029::initGamePlay() {
-    numItem = kLock.count;
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 1);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
-    kLock.build(this, menu, arrLabel, arrItems, [this](eng::MenuItem* item) { buttonPlay(item); });
-    ControlData::createButton(menu, "img/paper.png", eng::Vec2(900, 1460), 0,
-                              [this](eng::MenuItem* item) { buttonPaper(item); });
+    buildLock(kLock, menu);
+    addPaperButton(menu, eng::Vec2(900, 1460));
 
     spritePaper =
         NotePaper::createWithPicture(this, "29/29_tips.png", eng::Vec2(500, 368), 3, 0.8f);
-}
-
-void S029::buttonPlay(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
-}
-
-void S029::buttonPaper(eng::MenuItem* /*item*/) {
-    kLock.tapPaper(*this, spritePaper);
-}
-
-bool S029::isCheckWin() {
-    return CodeLock::reads(arrLabel, arrAnswer, numItem);
 }

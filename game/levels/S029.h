@@ -2,20 +2,11 @@
 // grid, read from the shirt numbers on the note.
 #pragma once
 
-#include "levels/shared/NotePaperLevel.h"
+#include "levels/shared/LockLevel.h"
 
-class S029 : public FrameOf<S029, NotePaperLevel> {
+class S029 : public FrameOf<S029, LockLevel> {
 public:
     const char* className() const override { return "S029"; }
-
-    int numItem = 0;
-    int arrAnswer[9] = {};
-    eng::Label* arrLabel[9] = {};
-    eng::MenuItem* arrItems[9] = {};
-
-    void buttonPlay(eng::MenuItem* item);
-    void buttonPaper(eng::MenuItem* item);
-    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGamePlay(); }

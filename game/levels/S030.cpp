@@ -3,7 +3,8 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
+#include "levels/shared/NotePaper.h"
 
 namespace {
 // The boxes count from 1, and the tap that closes the note also counts.
@@ -28,22 +29,9 @@ void S030::initGames() {
     ControlData::createSprite(this, "30/30_tips.png", eng::Vec2(240, 660), 0);
 
     eng::Menu* menu = widgets::addMenu(this, 3);
-    kLock.build(this, menu, arrLabel, nullptr, [this](eng::MenuItem* item) { buttonRef(item); });
-    ControlData::createButton(menu, "img/paper.png", eng::Vec2(700, 1460), 0,
-                              [this](eng::MenuItem* item) { buttonPaper(item); });
+    buildLock(kLock, menu);
+    addPaperButton(menu, eng::Vec2(700, 1460));
 
     spritePaper =
         NotePaper::createWithPicture(this, "30/30_tips2.png", eng::Vec2(500, 386), 3, 1.0f);
-}
-
-void S030::buttonRef(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()], spritePaper);
-}
-
-void S030::buttonPaper(eng::MenuItem* /*item*/) {
-    kLock.tapPaper(*this, spritePaper);
-}
-
-bool S030::isCheckWin() {
-    return CodeLock::reads(arrLabel, kLock.code, 4);
 }

@@ -2,17 +2,11 @@
 // 1; the people to count are on the riddle picture and the note.
 #pragma once
 
-#include "levels/shared/NotePaperLevel.h"
+#include "levels/shared/LockLevel.h"
 
-class S030 : public FrameOf<S030, NotePaperLevel> {
+class S030 : public FrameOf<S030, LockLevel> {
 public:
     const char* className() const override { return "S030"; }
-
-    eng::Label* arrLabel[4] = {};
-
-    void buttonRef(eng::MenuItem* item);
-    void buttonPaper(eng::MenuItem* item);
-    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGames(); }

@@ -3,7 +3,7 @@
 #include "core/ControlData.h"
 #include "frame/Widgets.h"
 #include "levels/shared/Backdrop.h"
-#include "levels/shared/CodeLock.h"
+#include "levels/shared/LockLevel.h"
 
 namespace {
 constexpr CodeLock kLock = {
@@ -20,9 +20,6 @@ constexpr CodeLock kLock = {
 }  // namespace
 
 void S031::initGamePlay() {
-    numItem = kLock.count;
-    kLock.copyCode(arrAnswer);
-
     backdrop::add(this, 1);
 
     eng::Menu* menu = widgets::addMenu(this, 2);
@@ -33,13 +30,5 @@ void S031::initGamePlay() {
     riddle->setString("?2859");
     riddle->setColor(eng::Color3{112, 77, 42});
 
-    kLock.build(this, menu, arrLabel, arrItems, [this](eng::MenuItem* item) { buttonPlay(item); });
-}
-
-void S031::buttonPlay(eng::MenuItem* item) {
-    kLock.tap(*this, arrLabel[item->getTag()]);
-}
-
-bool S031::isCheckWin() {
-    return CodeLock::reads(arrLabel, arrAnswer, numItem);
+    buildLock(kLock, menu);
 }

@@ -2,19 +2,11 @@
 // first digit has to be found.
 #pragma once
 
-#include "frame/LevelShell.h"
+#include "levels/shared/LockLevel.h"
 
-class S031 : public FrameOf<S031, LevelShell> {
+class S031 : public FrameOf<S031, LockLevel> {
 public:
     const char* className() const override { return "S031"; }
-
-    int numItem = 0;
-    int arrAnswer[5] = {};
-    eng::Label* arrLabel[5] = {};
-    eng::MenuItem* arrItems[5] = {};
-
-    void buttonPlay(eng::MenuItem* item);
-    bool isCheckWin();
 
 protected:
     void initPuzzle() override { initGamePlay(); }
