@@ -10,6 +10,20 @@ import math
 import cairo
 from PIL import Image, ImageFilter
 
+# Every picture the game ships, by its path under assets/, as the function
+# that draws it (returning a Canvas or an image); meta.py and levels.py fill
+# it, generate.py writes it.
+PICTURES = {}
+
+
+def picture(path):
+    """Registers the decorated function as the drawing of `path`."""
+    def reg(fn):
+        PICTURES[path] = fn
+        return fn
+    return reg
+
+
 # The palette: warm, friendly, close to the browns the game's text uses.
 CREAM = (1.00, 0.96, 0.86)
 SAND = (0.96, 0.87, 0.68)

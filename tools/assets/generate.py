@@ -29,10 +29,11 @@ sys.path.insert(0, HERE)
 from PIL import Image, ImageDraw, ImageFont  # noqa: E402
 
 import icons  # noqa: E402
-import levels  # noqa: E402
-import meta  # noqa: E402
+import levels  # noqa: E402,F401  (fills PICTURES)
+import meta  # noqa: E402,F401  (fills PICTURES)
 import shrink  # noqa: E402
 import sounds  # noqa: E402
+from draw import PICTURES  # noqa: E402
 
 FONT_SRC = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf"
 FONT_LICENCE = "/usr/share/doc/fonts-comfortaa/copyright"
@@ -91,8 +92,6 @@ def main():
     args = ap.parse_args()
     out = os.path.abspath(args.out)
 
-    pictures = dict(meta.PICTURES)
-    pictures.update(levels.PICTURES)
     missing = [t for t in shrink.TOOLS if not shutil.which(t)]
     if missing:
         sys.exit("generate: %s missing (Debian's pngquant, optipng, zopfli; tools/assets/generate "
@@ -102,10 +101,10 @@ def main():
     # one computed); the PNGs are shrunk in the pool as they come.
     with multiprocessing.Pool(min(8, os.cpu_count() or 1)) as pool:
         jobs = []
-        for name in sorted(pictures):
+        for name in sorted(PICTURES):
             if args.only and not name.startswith(args.only):
                 continue
-            result = pictures[name]()
+            result = PICTURES[name]()
             img = result.image() if hasattr(result, "image") else result
             data = encode(img, name)
             if name.endswith(".png"):

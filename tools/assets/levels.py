@@ -4,17 +4,9 @@ smaller than the spacing of their grid, pictures sized to the free area."""
 import functools
 import math
 
-from draw import (BLUE, BROWN, CREAM, DARK, GREEN, GREY, HONEY, LEAF, ORANGE, PURPLE, RED, SAND,
-                  SKY, TAN, WHITE, YELLOW, Canvas, darker, lighter)
+from draw import (BLUE, BROWN, CREAM, DARK, GREEN, GREY, HONEY, LEAF, ORANGE, PICTURES, PURPLE,
+                  RED, SAND, SKY, TAN, WHITE, YELLOW, Canvas, darker, lighter, picture)
 
-PICTURES = {}
-
-
-def picture(path):
-    def reg(fn):
-        PICTURES[path] = fn
-        return fn
-    return reg
 
 
 # --- shared pieces ----------------------------------------------------------

@@ -3,17 +3,9 @@ screen, level complete screen, shop and rate dialog."""
 
 import math
 
-from draw import (BLACK, BLUE, BROWN, CREAM, DARK, GREEN, GREY, HONEY, LEAF, ORANGE, PURPLE, RED,
-                  SAND, SKY, TAN, WHITE, YELLOW, Canvas, darker, lighter)
+from draw import (BLACK, BLUE, BROWN, CREAM, DARK, GREEN, GREY, HONEY, LEAF, ORANGE, PICTURES,
+                  PURPLE, RED, SAND, SKY, TAN, WHITE, YELLOW, Canvas, darker, lighter, picture)
 
-PICTURES = {}
-
-
-def picture(path):
-    def reg(fn):
-        PICTURES[path] = fn
-        return fn
-    return reg
 
 
 # --- building blocks -----------------------------------------------------
