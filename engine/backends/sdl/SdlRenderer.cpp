@@ -12,6 +12,7 @@
 #include "eng/Director.h"
 #include "sdl/Blend.h"
 #include "sdl/SdlGraphics.h"
+#include "sdl/Triangle.h"
 
 namespace eng {
 
@@ -66,214 +67,6 @@ bool allOpaque(SDL_Surface* s) {
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     return opaque;
-}
-
-// Floor and ceiling of n / d for d > 0.
-std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
-    const std::int64_t q = n / d;
-    return (n % d != 0 && n < 0) ? q - 1 : q;
-}
-
-std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {
-    return -floorDiv(-n, d);
-}
-
-// n / den truncated as C truncates it, for n that steps by a constant.
-class SteppedQuotient {
-public:
-    SteppedQuotient(std::int64_t n, std::int64_t step, std::int64_t den) : den_(den) {
-        q_ = floorDiv(n, den);
-        r_ = n - q_ * den;
-        qs_ = floorDiv(step, den);
-        rs_ = step - qs_ * den;
-    }
-    // Without branches: which way they go follows the texels, and a CPU
-    // that guesses them wrong half the time spends most of a turned
-    // image's pixel on it.
-    int value() const { return static_cast<int>(q_ + ((q_ < 0) & (r_ != 0))); }
-    void step() {
-        r_ += rs_;
-        const std::int64_t carry = r_ >= den_;
-        q_ += qs_ + carry;
-        r_ -= den_ & -carry;
-    }
-
-    // Moved on k steps at once.
-    void advance(std::int64_t k) {
-        const std::int64_t r = r_ + k * rs_;
-        q_ += k * qs_ + floorDiv(r, den_);
-        r_ = r - floorDiv(r, den_) * den_;
-    }
-    // The quotient truncates as it floors while n >= 0.
-    bool flooring() const { return q_ >= 0; }
-    std::int64_t quotient() const { return q_; }
-    std::int64_t remainder() const { return r_; }
-    std::int64_t quotientStep() const { return qs_; }
-    std::int64_t remainderStep() const { return rs_; }
-    std::int64_t den() const { return den_; }
-
-private:
-    std::int64_t den_, q_, r_, qs_, rs_;
-};
-
-// One triangle of an RGBA32 image blended onto an RGBA32 surface within
-// `clip`: SDL's software triangle blit to the pixel (its half-pixel fixed
-// point, bounds, top-left rule, nearest texel and blend arithmetic), with
-// each row's inside span found at once and the texel stepped along it
-// instead of divided out per pixel. `s` are texels, `d` the corners as
-// SDL's geometry queue makes them (whole pixels, doubled).
-void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point s2,
-                   SDL_Surface* dst, const SDL_Rect& clip, SDL_Point d0, SDL_Point d1, SDL_Point d2,
-                   SDL_Color c) {
-    auto cross = [](const SDL_Point& a, const SDL_Point& b, int x, int y) {
-        return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
-    };
-    int area = cross(d0, d1, d2.x, d2.y);
-    if (area == 0) return;
-    const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
-    const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
-    SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
-    // The texel coordinates reach their maximum inclusive: one less.
-    const int sMaxX = std::max({s0.x, s1.x, s2.x}), sMaxY = std::max({s0.y, s1.y, s2.y});
-    if (sMaxX - std::min({s0.x, s1.x, s2.x}) > 0)
-        for (SDL_Point* p : {&s0, &s1, &s2})
-            if (p->x == sMaxX) --p->x;
-    if (sMaxY - std::min({s0.y, s1.y, s2.y}) > 0)
-        for (SDL_Point* p : {&s0, &s1, &s2})
-            if (p->y == sMaxY) --p->y;
-    const SDL_Rect whole{0, 0, dst->w, dst->h};
-    SDL_IntersectRect(&box, &whole, &box);
-    SDL_IntersectRect(&box, &clip, &box);
-    if (box.w <= 0 || box.h <= 0) return;
-
-    const bool clockwise = area > 0;
-    area = std::abs(area);
-    const int sign = clockwise ? 1 : -1;
-    // Edge functions' steps per pixel along x (dx) and y (dy).
-    const int dx0 = sign * (d1.y - d2.y) * 2, dx1 = sign * (d2.y - d0.y) * 2,
-              dx2 = sign * (d0.y - d1.y) * 2;
-    const int dy0 = sign * (d2.x - d1.x) * 2, dy1 = sign * (d0.x - d2.x) * 2,
-              dy2 = sign * (d1.x - d0.x) * 2;
-    const int px = box.x * 2 + 1, py = box.y * 2 + 1;  // the first pixel's centre
-    int row0 = sign * cross(d1, d2, px, py), row1 = sign * cross(d2, d0, px, py),
-        row2 = sign * cross(d0, d1, px, py);
-    auto topLeft = [clockwise](const SDL_Point& a, const SDL_Point& b) {
-        if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
-        return (a.y == b.y && b.x < a.x) || a.y < b.y;
-    };
-    const int bias0 = topLeft(d1, d2) ? 0 : -1, bias1 = topLeft(d2, d0) ? 0 : -1,
-              bias2 = topLeft(d0, d1) ? 0 : -1;
-    const std::int64_t a0x = s0.x - s2.x, a1x = s1.x - s2.x, a0y = s0.y - s2.y, a1y = s1.y - s2.y;
-    // SDL keeps these in an int, wrapping as the machine does.
-    const std::int64_t kx =
-        static_cast<int>(static_cast<std::uint32_t>(s2.x) * static_cast<std::uint32_t>(area));
-    const std::int64_t ky =
-        static_cast<int>(static_cast<std::uint32_t>(s2.y) * static_cast<std::uint32_t>(area));
-
-    const bool modColor = c.r != 255 || c.g != 255 || c.b != 255, modAlpha = c.a != 255;
-    const auto* srcPixels = static_cast<const Uint8*>(src->pixels);
-    // The span of each row inside all three edges.
-    struct Span {
-        int lo, hi, row0, row1;
-    };
-    std::vector<Span> spans(static_cast<std::size_t>(box.h));
-    for (int y = 0; y < box.h; ++y, row0 += dy0, row1 += dy1, row2 += dy2) {
-        std::int64_t lo = 0, hi = box.w - 1;
-        bool empty = false;
-        for (auto [w, step, bias] : {std::tuple{row0, dx0, bias0}, std::tuple{row1, dx1, bias1},
-                                     std::tuple{row2, dx2, bias2}}) {
-            const std::int64_t need = -(static_cast<std::int64_t>(w) + bias);  // x * step >= need
-            if (step > 0)
-                lo = std::max(lo, ceilDiv(need, step));
-            else if (step < 0)
-                hi = std::min(hi, floorDiv(-need, -step));
-            else if (need > 0)
-                empty = true;
-        }
-        if (empty) lo = hi + 1;
-        spans[std::size_t(y)] = Span{static_cast<int>(lo), static_cast<int>(hi), row0, row1};
-    }
-    // In columns a few dozen pixels wide: a turned image is read along its
-    // diagonals, and a whole row of the target would touch a new line of
-    // the image at every pixel; a column's rows touch the same few again.
-    constexpr int kColumn = 48;
-    for (int bx = 0; bx < box.w; bx += kColumn)
-        for (int y = 0; y < box.h; ++y) {
-            const Span& sp = spans[std::size_t(y)];
-            const std::int64_t lo = std::max(sp.lo, bx), hi = std::min(sp.hi, bx + kColumn - 1);
-            if (lo > hi) continue;
-            const auto x0 = static_cast<int>(lo);
-            const std::int64_t w0 = sp.row0 + std::int64_t(x0) * dx0,
-                               w1 = sp.row1 + std::int64_t(x0) * dx1;
-            SteppedQuotient tx(w0 * a0x + w1 * a1x + kx,
-                               std::int64_t(dx0) * a0x + std::int64_t(dx1) * a1x, area);
-            SteppedQuotient ty(w0 * a0y + w1 * a1y + ky,
-                               std::int64_t(dx0) * a0y + std::int64_t(dx1) * a1y, area);
-            Uint8* out = static_cast<Uint8*>(dst->pixels) + std::size_t(box.y + y) * dst->pitch +
-                         std::size_t(box.x + x0) * 4;
-            const std::ptrdiff_t pitch = src->pitch;
-            const unsigned cr = c.r, cg = c.g, cb = c.b, ca = c.a;
-            auto put = [&](Uint32 texel, Uint8* at) {
-                unsigned r = texel & 0xFF, g = texel >> 8 & 0xFF, b = texel >> 16 & 0xFF,
-                         a = texel >> 24;
-                if (modColor) {
-                    r = r * cr / 255;
-                    g = g * cg / 255;
-                    b = b * cb / 255;
-                }
-                if (modAlpha) a = a * ca / 255;
-                if (a == 0) return;  // leaves the pixel as it is
-                Uint32 px;
-                if (a == 255) {
-                    px = r | g << 8 | b << 16 | 0xFF000000u;
-                } else {
-                    std::memcpy(&px, at, 4);
-                    const unsigned inv = 255 - a;
-                    px = (r * a / 255 + inv * (px & 0xFF) / 255) |
-                         (g * a / 255 + inv * (px >> 8 & 0xFF) / 255) << 8 |
-                         (b * a / 255 + inv * (px >> 16 & 0xFF) / 255) << 16 |
-                         (a + inv * (px >> 24) / 255) << 24;
-                }
-                std::memcpy(at, &px, 4);
-            };
-            // Where both texel coordinates stay >= 0 along the span (it is
-            // straight: its ends tell), truncating is flooring, and the
-            // texel is stepped to instead of its coordinates divided out.
-            SteppedQuotient endX = tx, endY = ty;
-            endX.advance(hi - lo);
-            endY.advance(hi - lo);
-            if (tx.flooring() && ty.flooring() && endX.flooring() && endY.flooring()) {
-                const Uint8* texel = srcPixels +
-                                     static_cast<std::ptrdiff_t>(ty.quotient()) * pitch +
-                                     static_cast<std::ptrdiff_t>(tx.quotient()) * 4;
-                const std::ptrdiff_t step = static_cast<std::ptrdiff_t>(tx.quotientStep()) * 4 +
-                                            static_cast<std::ptrdiff_t>(ty.quotientStep()) * pitch;
-                std::int64_t rx = tx.remainder(), ry = ty.remainder();
-                const std::int64_t rsx = tx.remainderStep(), rsy = ty.remainderStep();
-                const std::int64_t den = tx.den();
-                for (auto x = lo; x <= hi; ++x, out += 4) {
-                    Uint32 t;
-                    std::memcpy(&t, texel, 4);
-                    put(t, out);
-                    rx += rsx;
-                    const std::int64_t carryX = rx >= den;
-                    rx -= den & -carryX;
-                    ry += rsy;
-                    const std::int64_t carryY = ry >= den;
-                    ry -= den & -carryY;
-                    texel += step + carryX * 4 + carryY * pitch;
-                }
-                continue;
-            }
-            for (auto x = lo; x <= hi; ++x, out += 4, tx.step(), ty.step()) {
-                Uint32 t;
-                std::memcpy(&t,
-                            srcPixels + static_cast<std::ptrdiff_t>(ty.value()) * pitch +
-                                static_cast<std::ptrdiff_t>(tx.value()) * 4,
-                            4);
-                put(t, out);
-            }
-        }
 }
 
 // One axis of SDL's linear stretch of n source pixels to m: the first
@@ -710,6 +503,23 @@ void SdlRenderer::blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const S
         SDL_Rect within{0, 0, target_->w, target_->h};
         if (clip && !intersect(within, *clip, within)) return;
         (*runs)->blend(s, target_, at.x, at.y, within);
+        return;
+    }
+    if (mode == SDL_BLENDMODE_NONE && s->format->format == target_->format->format && r == 255 &&
+        g == 255 && b == 255 && a == 255 && !SDL_HasColorKey(s) && !SDL_MUSTLOCK(s) &&
+        !SDL_MUSTLOCK(target_)) {
+        // Unblended onto the same format, SDL's blit copies the rows.
+        SDL_Rect within{0, 0, target_->w, target_->h}, to{at.x, at.y, s->w, s->h};
+        if (clip && !intersect(within, *clip, within)) return;
+        if (!intersect(to, within, to)) return;
+        const int bpp = s->format->BytesPerPixel;
+        for (int y = 0; y < to.h; ++y)
+            std::memcpy(static_cast<Uint8*>(target_->pixels) +
+                            std::size_t(to.y + y) * target_->pitch + std::size_t(to.x) * bpp,
+                        static_cast<const Uint8*>(s->pixels) +
+                            std::size_t(to.y - at.y + y) * s->pitch +
+                            std::size_t(to.x - at.x) * bpp,
+                        std::size_t(to.w) * bpp);
         return;
     }
     SDL_SetClipRect(target_, clip);
