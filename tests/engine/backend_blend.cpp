@@ -13,8 +13,13 @@ using namespace eng;
 namespace {
 
 TEST(Blend, RunsBlendAsSdlsBlitAndKnowTheirKinds) {
-    // The check every renderer makes once before it blends by runs.
+    // The checks every renderer makes once before it blends by runs, and
+    // more modulations: faded, tinted, both, all but gone.
     EXPECT_TRUE(alphaRunsMatchSdl());
+    for (SDL_Color mod : {SDL_Color{255, 255, 255, 200}, SDL_Color{255, 196, 64, 77},
+                          SDL_Color{90, 200, 255, 255}, SDL_Color{0, 128, 255, 1}})
+        EXPECT_TRUE(alphaRunsMatchSdl(mod))
+            << int(mod.r) << " " << int(mod.g) << " " << int(mod.b) << " " << int(mod.a);
 
     // A row of each kind: transparent, opaque, translucent of one colour
     // (16 pixels: a run of its own), translucent of many.

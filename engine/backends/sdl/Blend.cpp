@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+
+#include "sdl/Triangle.h"
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -208,8 +210,9 @@ void blendRun(const Uint32* s, Uint32* d, int n) {
 
 }  // namespace
 
-void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y,
-                      const SDL_Rect& clip) const {
+void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect& clip,
+                      SDL_Color mod) const {
+    const bool tinted = mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255;
     const int y0 = std::max(y, clip.y), y1 = std::min(y + h_, clip.y + clip.h);
     const int cx0 = clip.x, cx1 = clip.x + clip.w;
     for (int ty = y0; ty < y1; ++ty) {
@@ -224,6 +227,10 @@ void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y,
             if (a >= b) continue;
             const Uint32* s = srow + (a - x);
             Uint32* d = drow + a;
+            if (tinted) {
+                blendTinted(s, d, b - a, mod);
+                continue;
+            }
             if (r.opaque) {
                 std::memcpy(d, s, std::size_t(b - a) * 4);
                 continue;
@@ -247,7 +254,7 @@ BRAINVALE_AVX2_CLONE void fillRow(Uint8* p, int n, SDL_Color c) {
     }
 }
 
-bool alphaRunsMatchSdl() {
+bool alphaRunsMatchSdl(SDL_Color mod) {
     // Every alpha over every colour value of a channel, on a noisy target;
     // runs of each kind, and a clip that cuts them.
     const int w = 256, h = 64;
@@ -287,10 +294,12 @@ bool alphaRunsMatchSdl() {
         }
         const SDL_Rect clip{5, 3, w - 3, h};
         SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceColorMod(src, mod.r, mod.g, mod.b);
+        SDL_SetSurfaceAlphaMod(src, mod.a);
         SDL_SetClipRect(theirs, &clip);
         SDL_Rect at{3, 4, 0, 0};
         same = SDL_BlitSurface(src, nullptr, theirs, &at) == 0;
-        AlphaRuns(src).blend(src, ours, 3, 4, clip);
+        AlphaRuns(src).blend(src, ours, 3, 4, clip, mod);
         same = same &&
                std::memcmp(ours->pixels, theirs->pixels, std::size_t(ours->pitch) * ours->h) == 0;
     }

@@ -22,9 +22,10 @@ public:
 
     // `src` (the surface the runs were made of) put down with its top-left
     // at (x, y) on `dst`, within `clip` (inside dst): each pixel as SDL's
-    // blit with SDL_BLENDMODE_BLEND and no colour or alpha modulation
-    // blends it.
-    void blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect& clip) const;
+    // blit with SDL_BLENDMODE_BLEND and the colour and alpha modulation
+    // `mod` blends it.
+    void blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y, const SDL_Rect& clip,
+               SDL_Color mod = SDL_Color{255, 255, 255, 255}) const;
 
 private:
     struct Run {
@@ -45,7 +46,7 @@ void fillRow(Uint8* p, int n, SDL_Color c);
 
 // Whether AlphaRuns gives the pixels this SDL's blit gives (its arithmetic
 // differs with the CPU SDL runs on): tried once on a picture of every alpha
-// over a noisy target.
-bool alphaRunsMatchSdl();
+// over a noisy target, unmodulated or with the modulation `mod`.
+bool alphaRunsMatchSdl(SDL_Color mod = SDL_Color{255, 255, 255, 255});
 
 }  // namespace eng

@@ -485,10 +485,20 @@ bool SdlRenderer::canBlendRuns() {
     return blendRuns_ > 0;
 }
 
+bool SdlRenderer::canBlendTintedRuns() {
+    // A fade alone, and a fade with a tint (SDL may blit the two apart).
+    if (blendTintedRuns_ < 0)
+        blendTintedRuns_ = canBlendRuns() && alphaRunsMatchSdl(SDL_Color{255, 255, 255, 200}) &&
+                                   alphaRunsMatchSdl(SDL_Color{255, 196, 64, 77})
+                               ? 1
+                               : 0;
+    return blendTintedRuns_ > 0;
+}
+
 // `s` put down at `at` on our own surface, within `clip` (or anywhere): the
 // blit SDL's software copy makes of an image at its own size, with the
-// blend and modulation set on `s`. A blended image without modulation
-// goes by its runs: its transparent pixels skipped, its opaque ones copied.
+// blend and modulation set on `s`. A blended image goes by its runs: its
+// transparent pixels skipped, its opaque ones copied (when unmodulated).
 void SdlRenderer::blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const SDL_Rect& at,
                        const SDL_Rect* clip) {
     SDL_RenderFlush(r_);  // what is queued lands first
@@ -497,12 +507,13 @@ void SdlRenderer::blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const S
     SDL_GetSurfaceBlendMode(s, &mode);
     SDL_GetSurfaceColorMod(s, &r, &g, &b);
     SDL_GetSurfaceAlphaMod(s, &a);
-    if (runs && mode == SDL_BLENDMODE_BLEND && r == 255 && g == 255 && b == 255 && a == 255 &&
-        s->format->format == SDL_PIXELFORMAT_RGBA32 && canBlendRuns()) {
+    const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
+    if (runs && mode == SDL_BLENDMODE_BLEND && s->format->format == SDL_PIXELFORMAT_RGBA32 &&
+        (tinted ? canBlendTintedRuns() : canBlendRuns())) {
         if (!*runs) *runs = std::make_shared<AlphaRuns>(s);
         SDL_Rect within{0, 0, target_->w, target_->h};
         if (clip && !intersect(within, *clip, within)) return;
-        (*runs)->blend(s, target_, at.x, at.y, within);
+        (*runs)->blend(s, target_, at.x, at.y, within, SDL_Color{r, g, b, a});
         return;
     }
     if (mode == SDL_BLENDMODE_NONE && s->format->format == target_->format->format && r == 255 &&

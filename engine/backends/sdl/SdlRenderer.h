@@ -101,6 +101,7 @@ private:
     Scaled* scaledFor(Cached& c, const SDL_Rect& src, int w, int h, const SDL_Rect& window);
     bool canScaleWindows();
     bool canBlendRuns();
+    bool canBlendTintedRuns();
     // `runs` (of s; made when null and wanted): blended by ours where SDL's
     // would blend the same pixels.
     void blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const SDL_Rect& at,
@@ -129,8 +130,9 @@ private:
     std::unordered_map<const TextureData*, Cached> cache_;
     std::size_t uploads_ = 0;
     std::uint64_t framesDrawn_ = 0;
-    int windowScaling_ = -1;  // which of SDL's roundings its stretch has; 0: none known
-    int blendRuns_ = -1;      // whether AlphaRuns blends as SDL's blit does here
+    int windowScaling_ = -1;    // which of SDL's roundings its stretch has; 0: none known
+    int blendRuns_ = -1;        // whether AlphaRuns blends as SDL's blit does here
+    int blendTintedRuns_ = -1;  // and with modulation
     std::function<void(const std::vector<SDL_Rect>*)> presentHook_;
 
     // Drawing only what changed.

@@ -322,6 +322,30 @@ __attribute__((target("avx2"))) void spanAvx2(const Texels& img, Uint32* out, in
 }
 #endif
 
+#if BRAINVALE_AVX2
+// blendTinted eight pixels at a time; returns how many it did.
+__attribute__((target("avx2"))) int tintedAvx2(const Uint32* s, Uint32* d, int n,
+                                               const Tint& tint) {
+    const __m256i zero = _mm256_setzero_si256();
+    const short tr = static_cast<short>(tint.r), tg = static_cast<short>(tint.g),
+                tb = static_cast<short>(tint.b), ta = static_cast<short>(tint.a);
+    const __m256i tintLanes =
+        _mm256_set_epi16(ta, tb, tg, tr, ta, tb, tg, tr, ta, tb, tg, tr, ta, tb, tg, tr);
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+        auto* at = reinterpret_cast<__m256i*>(d + k);
+        const __m256i dst = _mm256_loadu_si256(at);
+        const __m256i lo = blendHalf8(_mm256_unpacklo_epi8(src, zero),
+                                      _mm256_unpacklo_epi8(dst, zero), tintLanes, true);
+        const __m256i hi = blendHalf8(_mm256_unpackhi_epi8(src, zero),
+                                      _mm256_unpackhi_epi8(dst, zero), tintLanes, true);
+        _mm256_storeu_si256(at, _mm256_packus_epi16(lo, hi));
+    }
+    return k;
+}
+#endif
+
 }  // namespace
 
 bool texelPathAvailable(TexelPath path) {
@@ -481,6 +505,32 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
                     spanScalar(img, out, n, tx, ty, tint);
             }
         }
+}
+
+void blendTinted(const Uint32* s, Uint32* d, int n, SDL_Color c) {
+    const Tint tint(c);
+    int k = 0;
+#if BRAINVALE_AVX2
+    if (bestTexelPath() == TexelPath::Avx2) k = tintedAvx2(s, d, n, tint);
+#endif
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i tintLanes = _mm_set_epi16(static_cast<short>(tint.a), static_cast<short>(tint.b),
+                                            static_cast<short>(tint.g), static_cast<short>(tint.r),
+                                            static_cast<short>(tint.a), static_cast<short>(tint.b),
+                                            static_cast<short>(tint.g), static_cast<short>(tint.r));
+    for (; k + 4 <= n; k += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+        auto* at = reinterpret_cast<__m128i*>(d + k);
+        const __m128i dst = _mm_loadu_si128(at);
+        const __m128i lo =
+            blendHalf(_mm_unpacklo_epi8(src, zero), _mm_unpacklo_epi8(dst, zero), tintLanes, true);
+        const __m128i hi =
+            blendHalf(_mm_unpackhi_epi8(src, zero), _mm_unpackhi_epi8(dst, zero), tintLanes, true);
+        _mm_storeu_si128(at, _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; k < n; ++k) putTexel(s[k], d + k, tint);
 }
 
 }  // namespace eng

@@ -25,4 +25,9 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
                    SDL_Surface* dst, const SDL_Rect& clip, SDL_Point d0, SDL_Point d1, SDL_Point d2,
                    SDL_Color c, TexelPath path = bestTexelPath());
 
+// n pixels of `s` blended onto `d` with colour and alpha modulation `c`,
+// with the arithmetic of the triangle blit, which is also that of SDL's
+// modulated blit.
+void blendTinted(const Uint32* s, Uint32* d, int n, SDL_Color c);
+
 }  // namespace eng
