@@ -210,7 +210,8 @@ struct Step8 {
 
 // How many rows ahead the texels and the target are fetched: measured on
 // the level complete screen's light, cold and warm, at two scales.
-constexpr int kTexelRowsAhead = 16, kTargetRowsAhead = 8;
+
+constexpr int kTexelRowsAhead = 4, kTargetRowsAhead = 2;
 
 inline void prefetch(std::uintptr_t at) {
     _mm_prefetch(reinterpret_cast<const char*>(at), _MM_HINT_T0);
@@ -476,7 +477,8 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
     // In columns a few dozen pixels wide: a turned image is read along its
     // diagonals, and a whole row of the target would touch a new line of
     // the image at every pixel; a column's rows touch the same few again.
-    constexpr int kColumn = 48;
+    // Eight lanes that fetch the rows below ahead do best on whole rows.
+    const int kColumn = path == TexelPath::Avx2 ? box.w : 48;
     for (int bx = 0; bx < box.w; bx += kColumn)
         for (int y = 0; y < box.h; ++y) {
             const Span& sp = spans[std::size_t(y)];
