@@ -210,7 +210,6 @@ struct Step8 {
 
 // How many rows ahead the texels and the target are fetched: measured on
 // the level complete screen's light, cold and warm, at two scales.
-
 constexpr int kTexelRowsAhead = 4, kTargetRowsAhead = 2;
 
 inline void prefetch(std::uintptr_t at) {
