@@ -1,7 +1,11 @@
 #include "sdl/WindowCanvas.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 #include "eng/Log.h"
 #include "sdl/SdlGraphics.h"
@@ -14,11 +18,27 @@ SDL_Point pixelsOf(SDL_Window* win) {
     SDL_GetWindowSizeInPixels(win, &w, &h);
     return SDL_Point{std::max(w, 1), std::max(h, 1)};
 }
+
+// A window's surface is fresh memory (shared with the X server) that the
+// first frame fills whole: its pages are had in one call rather than a
+// fault at a time, a few milliseconds sooner for a large first window.
+void populate(SDL_Surface* s) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    const std::uintptr_t page = 4096;
+    const auto start = reinterpret_cast<std::uintptr_t>(s->pixels) & ~(page - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(s->pixels) +
+                     std::size_t(s->pitch) * static_cast<std::size_t>(s->h);
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);  // a hint
+#else
+    (void)s;
+#endif
+}
 }  // namespace
 
 std::unique_ptr<WindowCanvas> WindowCanvas::create(SDL_Window* win) {
     SDL_Surface* window = SDL_GetWindowSurface(win);
     if (!window) return nullptr;
+    populate(window);
     logDebug("window: drawn on an RGBA32 canvas, shown on its %s surface",
              SDL_GetPixelFormatName(window->format->format));
     const SDL_Point px = pixelsOf(win);
