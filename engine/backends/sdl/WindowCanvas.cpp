@@ -19,9 +19,9 @@ SDL_Point pixelsOf(SDL_Window* win) {
     return SDL_Point{std::max(w, 1), std::max(h, 1)};
 }
 
-// A window's surface is fresh memory (shared with the X server) that the
-// first frame fills whole: its pages are had in one call rather than a
-// fault at a time, a few milliseconds sooner for a large first window.
+// The pixels of `s` faulted in ahead of their first use, in one call: a
+// first window's surface (shared with the X server) and its canvas are
+// some 13 MB of fresh memory that the first frame fills whole.
 void populate(SDL_Surface* s) {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
     const std::uintptr_t page = 4096;
@@ -38,12 +38,13 @@ void populate(SDL_Surface* s) {
 std::unique_ptr<WindowCanvas> WindowCanvas::create(SDL_Window* win) {
     SDL_Surface* window = SDL_GetWindowSurface(win);
     if (!window) return nullptr;
-    populate(window);
     logDebug("window: drawn on an RGBA32 canvas, shown on its %s surface",
              SDL_GetPixelFormatName(window->format->format));
     const SDL_Point px = pixelsOf(win);
     SDL_Surface* canvas = makeRgbaSurface(px.x, px.y);
     if (!canvas) return nullptr;
+    populate(canvas);
+    populate(window);
     std::unique_ptr<WindowCanvas> c(new WindowCanvas(win, canvas));
     if (!c->renderer_) return nullptr;
     return c;
