@@ -78,27 +78,28 @@ std::unique_ptr<TextureData> SdlGraphics::makeSolid(int w, int h, Color4 c) {
     return std::make_unique<SdlTextureData>(s);
 }
 
-TTF_Font* SdlGraphics::font(const std::string& path, float size) {
+TTF_Font* SdlGraphics::font(const std::string& path, float size, bool bold, int outline) {
     if (!ttfReady_ || path.empty()) return nullptr;
     int pt = std::max(1, static_cast<int>(std::lround(size)));
-    auto key = std::make_pair(path, pt);
+    // A font of its own for each style and outline: SDL_ttf empties a
+    // font's glyph cache whenever either changes, and a label's outline
+    // pass then its fill would render and hint every glyph again each time.
+    const int style = bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
+    auto key = std::make_tuple(path, pt, style, outline);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path.c_str(), pt);
     // Failures are not cached: the caller logs, and a font that appears
     // later (or never) costs only a failed open.
-    if (f) fonts_.emplace(key, f);
+    if (!f) return nullptr;
+    if (style != TTF_STYLE_NORMAL) TTF_SetFontStyle(f, style);
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_.emplace(key, f);
     return f;
 }
 
 bool SdlGraphics::fontUsable(const std::string& fullPath) {
     return font(fullPath, 12.f) != nullptr;
-}
-
-void SdlGraphics::prepare(TTF_Font* f, const TextStyle& style, int outline) {
-    int wantStyle = style.bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
-    if (TTF_GetFontStyle(f) != wantStyle) TTF_SetFontStyle(f, wantStyle);
-    if (TTF_GetFontOutline(f) != outline) TTF_SetFontOutline(f, outline);
 }
 
 int SdlGraphics::textWidth(TTF_Font* f, const std::string& s) {
@@ -124,7 +125,6 @@ std::size_t utf8Len(unsigned char c) {
 SdlGraphics::Layout SdlGraphics::layout(TTF_Font* f, const std::string& text,
                                         const TextStyle& style) {
     Layout out;
-    prepare(f, style, 0);
     const int outline = std::max(0, style.outlineWidth);
     const int wrap = style.wrapWidth > 0.f ? static_cast<int>(std::floor(style.wrapWidth)) : 0;
 
@@ -184,7 +184,7 @@ SdlGraphics::Layout SdlGraphics::layout(TTF_Font* f, const std::string& text,
 }
 
 Size SdlGraphics::measureText(const std::string& text, const TextStyle& style) {
-    TTF_Font* f = font(style.fontPath, style.size);
+    TTF_Font* f = font(style.fontPath, style.size, style.bold);
     if (!f) return {};
     Layout l = layout(f, text, style);
     return {static_cast<float>(l.width), static_cast<float>(l.height)};
@@ -192,7 +192,7 @@ Size SdlGraphics::measureText(const std::string& text, const TextStyle& style) {
 
 std::unique_ptr<TextureData> SdlGraphics::rasterText(const std::string& text,
                                                      const TextStyle& style) {
-    TTF_Font* f = font(style.fontPath, style.size);
+    TTF_Font* f = font(style.fontPath, style.size, style.bold);
     if (!f) return nullptr;
     Layout l = layout(f, text, style);
     SDL_Surface* out = makeRgbaSurface(l.width, l.height);
@@ -216,14 +216,14 @@ std::unique_ptr<TextureData> SdlGraphics::rasterText(const std::string& text,
         SDL_Surface* line32 =
             makeRgbaSurface(l.widths[i] + 2 * outline + 4, TTF_FontHeight(f) + 2 * outline);
         if (!line32) continue;
-        if (outline > 0) {
-            prepare(f, style, outline);
-            if (SDL_Surface* o = TTF_RenderUTF8_Blended(f, line.c_str(), edge)) {
+        TTF_Font* edged =
+            outline > 0 ? font(style.fontPath, style.size, style.bold, outline) : nullptr;
+        if (edged) {
+            if (SDL_Surface* o = TTF_RenderUTF8_Blended(edged, line.c_str(), edge)) {
                 SDL_SetSurfaceBlendMode(o, SDL_BLENDMODE_NONE);
                 SDL_BlitSurface(o, nullptr, line32, nullptr);
                 SDL_FreeSurface(o);
             }
-            prepare(f, style, 0);
         }
         if (SDL_Surface* g = TTF_RenderUTF8_Blended(f, line.c_str(), fill)) {
             SDL_SetSurfaceBlendMode(g, outline > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -64,12 +65,11 @@ private:
         int height = 0;
         int lineSkip = 0;
     };
-    TTF_Font* font(const std::string& path, float size);
-    void prepare(TTF_Font* f, const TextStyle& style, int outline);
+    TTF_Font* font(const std::string& path, float size, bool bold = false, int outline = 0);
     Layout layout(TTF_Font* f, const std::string& text, const TextStyle& style);
     int textWidth(TTF_Font* f, const std::string& s);
 
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;
+    std::map<std::tuple<std::string, int, int, int>, TTF_Font*> fonts_;  // path, pt, style, outline
     bool ttfReady_ = false;
     std::shared_ptr<PictureCache> pictures_;
 };
