@@ -4,9 +4,9 @@ if(NOT TARGET brainvale)
   return()
 endif()
 add_executable(automation_tests
-  ${CMAKE_CURRENT_LIST_DIR}/automation_script_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/automation_state_test.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/game_driver_test.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/automation_script.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/automation_state.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/automation_driver.cpp)
 target_link_libraries(automation_tests PRIVATE brainvale_automation brainvale_harness
   GTest::gtest GTest::gtest_main)
 brainvale_timeout(timeout 60)

@@ -36,9 +36,12 @@ endforeach()
 add_executable(settings_writer ${REL_DIR}/settings_writer.cpp)
 target_link_libraries(settings_writer PRIVATE eng)
 
-file(GLOB REL_TEST_SOURCES CONFIGURE_DEPENDS ${REL_DIR}/test_*.cpp)
+# The test files: every source here but the helpers above.
+file(GLOB REL_TEST_SOURCES CONFIGURE_DEPENDS ${REL_DIR}/*.cpp)
+list(REMOVE_ITEM REL_TEST_SOURCES ${REL_DIR}/Invariants.cpp ${REL_DIR}/monkey.cpp
+  ${REL_DIR}/settings_writer.cpp)
 if(NOT TARGET brainvale)
-  list(REMOVE_ITEM REL_TEST_SOURCES ${REL_DIR}/test_program_hostile.cpp)
+  list(REMOVE_ITEM REL_TEST_SOURCES ${REL_DIR}/program_hostile.cpp)
 endif()
 add_executable(reliability_tests ${REL_TEST_SOURCES})
 target_link_libraries(reliability_tests PRIVATE brainvale_reliability_support GTest::gtest
