@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <tuple>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 #include "eng/Director.h"
 #include "sdl/Blend.h"
+#include "sdl/Repaint.h"
 #include "sdl/SdlGraphics.h"
+#include "sdl/SoftBlit.h"
 #include "sdl/Triangle.h"
 
 namespace eng {
@@ -22,157 +18,10 @@ namespace {
 // past that the one drawn longest ago goes, so an image whose scale
 // animates holds a few, not one per frame.
 constexpr std::size_t kScaledPerImage = 4;
-// What SDL's integer placement of a float rectangle and linear filtering
-// can reach beyond the rectangle's exact bounds, in pixels.
-constexpr int kPad = 2;
-
-bool sameMap(const Affine& x, const Affine& y) {
-    return x.a == y.a && x.b == y.b && x.c == y.c && x.d == y.d && x.tx == y.tx && x.ty == y.ty;
-}
-
-bool intersect(const SDL_Rect& a, const SDL_Rect& b, SDL_Rect& out) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) return false;
-    out = SDL_Rect{x0, y0, x1 - x0, y1 - y0};
-    return true;
-}
-
-bool covers(const SDL_Rect& outer, const SDL_Rect& inner) {
-    return outer.x <= inner.x && outer.y <= inner.y && outer.x + outer.w >= inner.x + inner.w &&
-           outer.y + outer.h >= inner.y + inner.h;
-}
-
-// The pixels a world rectangle can touch, padded, within the output.
-SDL_Rect pixelBounds(const Rect& px, int outW, int outH) {
-    const int x0 = std::max(0, static_cast<int>(std::floor(px.getMinX())) - kPad);
-    const int y0 = std::max(0, static_cast<int>(std::floor(px.getMinY())) - kPad);
-    const int x1 = std::min(outW, static_cast<int>(std::ceil(px.getMaxX())) + kPad);
-    const int y1 = std::min(outH, static_cast<int>(std::ceil(px.getMaxY())) + kPad);
-    return SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-bool allOpaque(SDL_Surface* s) {
-    if (!s->format->Amask) return true;
-    if (s->format->format != SDL_PIXELFORMAT_RGBA32) return false;
-    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < s->h && opaque; ++y) {
-        const auto* row = static_cast<const Uint8*>(s->pixels) + std::size_t(y) * s->pitch;
-        for (int x = 0; x < s->w; ++x)
-            if (row[x * 4 + 3] != 255) {
-                opaque = false;
-                break;
-            }
-    }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    return opaque;
-}
-
-// One axis of SDL's linear stretch of n source pixels to m: the first
-// output pixel's source position and the step in 16.16 fixed point, and
-// how many output pixels at each end it holds on the edge pixel.
-struct StretchAxis {
-    int start = 0, step = 0, leftPad = 0, rightPad = 0;
-    StretchAxis(int n, int m) {
-        step = static_cast<int>((static_cast<Uint32>(n) << 16) / static_cast<Uint32>(m));
-        start =
-            static_cast<int>((static_cast<std::int64_t>(step) * 0x8000 + 0x8000) >> 16) - 0x8000;
-        int fp = start;
-        for (int i = 0; i < m; ++i, fp += step) {
-            if (fp < 0)
-                ++leftPad;
-            else if (static_cast<int>(static_cast<Uint32>(fp) >> 16) > n - 2)
-                ++rightPad;
-        }
-    }
-    int at(int i) const { return start + i * step; }
-};
-
-// SDL's linear stretch of the whole of `src` (RGBA, at least 2 x 2) to
-// w x h, made only for the pixels of `window` into `out` (window-sized):
-// the same pixels without the rest. `rounding` 1 rounds as SDL's SIMD
-// code does (once, at the end), 2 as its plain C (after each direction).
-void stretchWindow(const SDL_Surface* src, int w, int h, const SDL_Rect& window, SDL_Surface* out,
-                   int rounding) {
-    const StretchAxis ax(src->w, w), ay(src->h, h);
-    const auto* pixels = static_cast<const Uint8*>(src->pixels);
-    for (int oy = 0; oy < window.h; ++oy) {
-        const int y = window.y + oy;
-        int row = 0, fracH = 0, next = 0;
-        if (y < ay.leftPad) {
-            row = 0;
-        } else if (y > h - 1 - ay.rightPad) {
-            row = src->h - 1;
-        } else {
-            const int fp = ay.at(y);
-            row = static_cast<int>(static_cast<Uint32>(fp) >> 16);
-            fracH = (fp >> 9) & 127;
-            next = src->pitch;
-        }
-        const Uint8* r0 = pixels + std::size_t(row) * src->pitch;
-        const Uint8* r1 = r0 + next;
-        const unsigned fh0 = static_cast<unsigned>(fracH), fh1 = 128 - fh0;
-        auto* dst = static_cast<Uint8*>(out->pixels) + std::size_t(oy) * out->pitch;
-        for (int ox = 0; ox < window.w; ++ox, dst += 4) {
-            const int x = window.x + ox;
-            int col = 0, fracW = 0;
-            if (x < ax.leftPad) {
-                col = 0;
-            } else if (x > w - 1 - ax.rightPad) {
-                col = src->w - 2;
-                fracW = 128;
-            } else {
-                const int fp = ax.at(x);
-                col = static_cast<int>(static_cast<Uint32>(fp) >> 16);
-                fracW = (fp >> 9) & 127;
-            }
-            const unsigned fw0 = static_cast<unsigned>(fracW), fw1 = 128 - fw0;
-            const Uint8* a = r0 + std::size_t(col) * 4;
-            const Uint8* b = r1 + std::size_t(col) * 4;
-#ifdef __SSE2__
-            if (rounding == 1) {
-                // The same sums, the four channels at once: each pair of
-                // 16-bit products added into 32 bits (pmaddwd).
-                const __m128i zero = _mm_setzero_si128();
-                Uint32 a2[2], b2[2];
-                std::memcpy(a2, a, 8);
-                std::memcpy(b2, b, 8);
-                // (a, b) of each channel, of the left pixel then the right.
-                const __m128i ab =
-                    _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a2[0])),
-                                                        _mm_cvtsi32_si128(static_cast<int>(b2[0]))),
-                                      zero);
-                const __m128i abRight =
-                    _mm_unpacklo_epi8(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(a2[1])),
-                                                        _mm_cvtsi32_si128(static_cast<int>(b2[1]))),
-                                      zero);
-                const __m128i fh = _mm_set1_epi32(static_cast<int>(fh1 | fh0 << 16));
-                const __m128i left = _mm_madd_epi16(ab, fh), right = _mm_madd_epi16(abRight, fh);
-                // (left, right) of each channel, 16 bits each (both < 2^15).
-                const __m128i lr = _mm_or_si128(left, _mm_slli_epi32(right, 16));
-                const __m128i fw = _mm_set1_epi32(static_cast<int>(fw1 | fw0 << 16));
-                const __m128i sum = _mm_srli_epi32(_mm_madd_epi16(lr, fw), 14);
-                const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, zero), zero);
-                const Uint32 px = static_cast<Uint32>(_mm_cvtsi128_si32(bytes));
-                std::memcpy(dst, &px, 4);
-                continue;
-            }
-#endif
-            for (int ch = 0; ch < 4; ++ch) {
-                const unsigned left = fh1 * a[ch] + fh0 * b[ch];
-                const unsigned right = fh1 * a[ch + 4] + fh0 * b[ch + 4];
-                dst[ch] = static_cast<Uint8>(rounding == 1
-                                                 ? (left * fw1 + right * fw0) >> 14
-                                                 : (fw1 * (left >> 7) + fw0 * (right >> 7)) >> 7);
-            }
-        }
-    }
-}
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r), repaint_(r) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -183,7 +32,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::forSurface(SDL_Surface* target) {
     auto out = std::make_unique<SdlRenderer>(r);
     out->ownsRenderer_ = true;
     out->software_ = true;
-    if (target->format->format == SDL_PIXELFORMAT_RGBA32) out->target_ = target;
+    if (target->format->format == SDL_PIXELFORMAT_RGBA32) out->blitter_.setTarget(target);
     return out;
 }
 
@@ -205,7 +54,7 @@ void SdlRenderer::destroy(Cached& c) {
 void SdlRenderer::forgetTextures() {
     for (auto& [key, c] : cache_) destroy(c);
     cache_.clear();
-    shown_ = 0;  // the target's pixels may have gone with them
+    repaint_.forget();  // the target's pixels may have gone with them
 }
 
 void SdlRenderer::setTarget(SDL_Surface* target) {
@@ -215,7 +64,8 @@ void SdlRenderer::setTarget(SDL_Surface* target) {
     forgetTextures();  // uploads belong to the old renderer
     SDL_DestroyRenderer(r_);
     r_ = r;
-    target_ = target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr;
+    repaint_.setRenderer(r);
+    blitter_.setTarget(target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr);
     framesDrawn_ = 0;
 }
 
@@ -238,9 +88,7 @@ void SdlRenderer::purgeDeadTextures() {
 
 void SdlRenderer::prepareFrame(std::uint64_t frame, std::uint64_t since,
                                const std::vector<Rect>& damage) {
-    pendingFrame_ = frame;
-    pendingSince_ = since;
-    pendingDamage_.assign(damage.begin(), damage.end());
+    repaint_.prepare(frame, since, damage);
 }
 
 void SdlRenderer::beginFrame() {
@@ -260,97 +108,7 @@ void SdlRenderer::beginFrame() {
     } else {
         worldToPixels_ = {1, 0, 0, -1, 0, static_cast<float>(outH_)};
     }
-    clips_.clear();
-    clipApplied_ = false;
-    appliedClip_ = SDL_Rect{0, 0, 0, 0};
-    SDL_RenderSetClipRect(r_, nullptr);
-
-    // Only a target that still holds the frame the damage is counted from,
-    // at the same size and fit, can be repainted in part.
-    damagePx_.clear();
-    partial_ = software_ && framesDrawn_ > 0 && pendingFrame_ != 0 && pendingSince_ != 0 &&
-               pendingSince_ == shown_ && !pendingDamage_.empty() && outW_ == lastW_ &&
-               outH_ == lastH_ && sameMap(worldToPixels_, lastMap_);
-    if (partial_) {
-        for (const Rect& w : pendingDamage_) {
-            SDL_Rect px = pixelBounds(worldToPixels_.applyRect(w), outW_, outH_);
-            if (px.w > 0 && px.h > 0) damagePx_.push_back(px);
-        }
-    }
-    clearPending_ = true;
-}
-
-void SdlRenderer::clearPending(const SDL_Rect* covering) {
-    if (!clearPending_) return;
-    clearPending_ = false;
-    // A first draw that paints every pixel to clear opaquely leaves
-    // nothing of the clear to see.
-    if (covering && clips_.empty()) {
-        if (!partial_ && covers(*covering, SDL_Rect{0, 0, outW_, outH_})) return;
-        if (partial_ && std::all_of(damagePx_.begin(), damagePx_.end(),
-                                    [&](const SDL_Rect& d) { return covers(*covering, d); }))
-            return;
-    }
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    setClip(nullptr);
-    if (!partial_) {
-        SDL_RenderClear(r_);
-        return;
-    }
-    for (const SDL_Rect& d : damagePx_) SDL_RenderFillRect(r_, &d);
-}
-
-void SdlRenderer::setClip(const SDL_Rect* r) {
-    if (!r) {
-        if (!clipApplied_) return;
-        clipApplied_ = false;
-        SDL_RenderSetClipRect(r_, nullptr);
-        return;
-    }
-    if (clipApplied_ && appliedClip_.x == r->x && appliedClip_.y == r->y &&
-        appliedClip_.w == r->w && appliedClip_.h == r->h)
-        return;
-    clipApplied_ = true;
-    appliedClip_ = *r;
-    SDL_RenderSetClipRect(r_, r);
-}
-
-bool SdlRenderer::clipFor(std::size_t i, SDL_Rect& out) const {
-    if (!partial_) {
-        if (clips_.empty()) return false;
-        out = clips_.back();
-        return true;
-    }
-    out = damagePx_[i];
-    if (clips_.empty()) return true;
-    return intersect(out, clips_.back(), out);
-}
-
-// Runs draw(clip) once for each place the call may paint: under the clip
-// stack's rectangle (or none) in a whole frame, under each repainted
-// rectangle it meets (within the clip stack's) in a partial one. `clip`
-// is the rectangle set, or null.
-template <class Draw>
-void SdlRenderer::eachRepaint(const SDL_Rect& bounds, Draw&& draw) {
-    if (!partial_) {
-        if (clips_.empty()) {
-            setClip(nullptr);
-            draw(static_cast<const SDL_Rect*>(nullptr));
-            return;
-        }
-        SDL_Rect c = clips_.back(), hit;
-        if (c.w <= 0 || c.h <= 0 || !intersect(c, bounds, hit)) return;  // clipped away
-        setClip(&c);
-        draw(static_cast<const SDL_Rect*>(&c));
-        return;
-    }
-    for (std::size_t i = 0; i < damagePx_.size(); ++i) {
-        SDL_Rect c, hit;
-        if (!clipFor(i, c) || !intersect(c, bounds, hit)) continue;
-        setClip(&c);
-        draw(static_cast<const SDL_Rect*>(&c));
-    }
+    repaint_.begin(outW_, outH_, worldToPixels_, software_ && framesDrawn_ > 0);
 }
 
 SdlRenderer::Cached* SdlRenderer::textureFor(TextureData& data) {
@@ -370,7 +128,7 @@ SdlRenderer::Cached* SdlRenderer::textureFor(TextureData& data) {
     Cached& in = cache_.emplace(&data, std::move(c)).first->second;
     // Blitted from its own pixels where it can be, it is uploaded when first
     // needed; anywhere else it is needed at once.
-    if (!target_ && !upload(in)) {
+    if (!blitter_.target() && !upload(in)) {
         cache_.erase(&data);
         return nullptr;
     }
@@ -385,46 +143,6 @@ SDL_Texture* SdlRenderer::upload(Cached& c) {
     SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeLinear);
     ++uploads_;
     return c.tex;
-}
-
-// Which rounding SDL's linear stretch has here (its SIMD code rounds once,
-// its plain C after each direction; see stretchWindow): tried once on a
-// picture of noise, stretched up, down and each way, by SDL and by us.
-bool SdlRenderer::canScaleWindows() {
-    if (windowScaling_ >= 0) return windowScaling_ > 0;
-    windowScaling_ = 0;
-    SDL_Surface* noise = makeRgbaSurface(37, 29);
-    if (!noise) return false;
-    Uint32 seed = 12345;
-    auto* p = static_cast<Uint8*>(noise->pixels);
-    for (int i = 0; i < noise->pitch * noise->h; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        p[i] = static_cast<Uint8>(seed >> 16);
-    }
-    const SDL_Point sizes[] = {{83, 61}, {20, 13}, {37, 70}, {111, 29}};
-    for (int rounding = 1; rounding <= 2 && windowScaling_ == 0; ++rounding) {
-        bool same = true;
-        for (const SDL_Point& size : sizes) {
-            SDL_Surface* theirs = makeRgbaSurface(size.x, size.y);
-            SDL_Surface* ours = makeRgbaSurface(size.x, size.y);
-            SDL_Rect all{0, 0, noise->w, noise->h};
-            same = theirs && ours && SDL_SoftStretchLinear(noise, &all, theirs, nullptr) == 0;
-            if (same) {
-                stretchWindow(noise, size.x, size.y, SDL_Rect{0, 0, size.x, size.y}, ours,
-                              rounding);
-                for (int y = 0; y < size.y && same; ++y)
-                    same = std::memcmp(static_cast<Uint8*>(theirs->pixels) + y * theirs->pitch,
-                                       static_cast<Uint8*>(ours->pixels) + y * ours->pitch,
-                                       std::size_t(size.x) * 4) == 0;
-            }
-            SDL_FreeSurface(theirs);
-            SDL_FreeSurface(ours);
-            if (!same) break;
-        }
-        if (same) windowScaling_ = rounding;
-    }
-    SDL_FreeSurface(noise);
-    return windowScaling_ > 0;
 }
 
 // The part `src` of the image at w x h pixels, scaled once with the filter
@@ -457,10 +175,10 @@ SdlRenderer::Scaled* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int 
             return nullptr;
         }
     } else {
-        stretchWindow(c.source, w, h, window, scaled, windowScaling_);
+        stretchWindow(c.source, w, h, window, scaled, blitter_.stretchRounding());
     }
     Scaled made{w, h, src, window, nullptr, nullptr, framesDrawn_, nullptr};
-    if (target_) {
+    if (blitter_.target()) {
         made.surface = scaled;
     } else {
         made.tex = SDL_CreateTextureFromSurface(r_, scaled);
@@ -480,107 +198,6 @@ SdlRenderer::Scaled* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int 
     return &c.scaled.back();
 }
 
-bool SdlRenderer::canBlendRuns() {
-    if (blendRuns_ < 0) blendRuns_ = alphaRunsMatchSdl() ? 1 : 0;
-    return blendRuns_ > 0;
-}
-
-bool SdlRenderer::canBlendTintedRuns() {
-    // A fade alone, and a fade with a tint (SDL may blit the two apart).
-    if (blendTintedRuns_ < 0)
-        blendTintedRuns_ = canBlendRuns() && alphaRunsMatchSdl(SDL_Color{255, 255, 255, 200}) &&
-                                   alphaRunsMatchSdl(SDL_Color{255, 196, 64, 77})
-                               ? 1
-                               : 0;
-    return blendTintedRuns_ > 0;
-}
-
-// `s` put down at `at` on our own surface, within `clip` (or anywhere): the
-// blit SDL's software copy makes of an image at its own size, with the
-// blend and modulation set on `s`. A blended image goes by its runs: its
-// transparent pixels skipped, its opaque ones copied (when unmodulated).
-void SdlRenderer::blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const SDL_Rect& at,
-                       const SDL_Rect* clip) {
-    SDL_RenderFlush(r_);  // what is queued lands first
-    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-    Uint8 r = 0, g = 0, b = 0, a = 0;
-    SDL_GetSurfaceBlendMode(s, &mode);
-    SDL_GetSurfaceColorMod(s, &r, &g, &b);
-    SDL_GetSurfaceAlphaMod(s, &a);
-    const bool tinted = r != 255 || g != 255 || b != 255 || a != 255;
-    if (runs && mode == SDL_BLENDMODE_BLEND && s->format->format == SDL_PIXELFORMAT_RGBA32 &&
-        (tinted ? canBlendTintedRuns() : canBlendRuns())) {
-        if (!*runs) *runs = std::make_shared<AlphaRuns>(s);
-        SDL_Rect within{0, 0, target_->w, target_->h};
-        if (clip && !intersect(within, *clip, within)) return;
-        (*runs)->blend(s, target_, at.x, at.y, within, SDL_Color{r, g, b, a});
-        return;
-    }
-    if (mode == SDL_BLENDMODE_NONE && s->format->format == target_->format->format && r == 255 &&
-        g == 255 && b == 255 && a == 255 && !SDL_HasColorKey(s) && !SDL_MUSTLOCK(s) &&
-        !SDL_MUSTLOCK(target_)) {
-        // Unblended onto the same format, SDL's blit copies the rows.
-        SDL_Rect within{0, 0, target_->w, target_->h}, to{at.x, at.y, s->w, s->h};
-        if (clip && !intersect(within, *clip, within)) return;
-        if (!intersect(to, within, to)) return;
-        const int bpp = s->format->BytesPerPixel;
-        for (int y = 0; y < to.h; ++y)
-            std::memcpy(static_cast<Uint8*>(target_->pixels) +
-                            std::size_t(to.y + y) * target_->pitch + std::size_t(to.x) * bpp,
-                        static_cast<const Uint8*>(s->pixels) +
-                            std::size_t(to.y - at.y + y) * s->pitch +
-                            std::size_t(to.x - at.x) * bpp,
-                        std::size_t(to.w) * bpp);
-        return;
-    }
-    SDL_SetClipRect(target_, clip);
-    SDL_Rect to = at;
-    SDL_BlitSurface(s, nullptr, target_, &to);
-    SDL_SetClipRect(target_, nullptr);
-}
-
-namespace {
-
-// What SDL's scaled blit of a whole srcW x srcH image to `dst`, inside
-// the surface, takes under `clip`: the part of the image, rounded as SDL
-// rounds it, and where that part lands. False when nothing shows.
-bool scaledPart(int srcW, int srcH, const SDL_Rect& dst, const SDL_Rect& clip, SDL_Rect& src,
-                SDL_Rect& to) {
-    const double sw = static_cast<double>(dst.w) / srcW, sh = static_cast<double>(dst.h) / srcH;
-    double sx0 = 0, sy0 = 0, sx1 = srcW, sy1 = srcH;
-    double dx0 = dst.x - clip.x, dy0 = dst.y - clip.y;
-    double dx1 = dx0 + dst.w, dy1 = dy0 + dst.h;
-    if (dx0 < 0) {
-        sx0 -= dx0 / sw;
-        dx0 = 0;
-    }
-    if (dx1 > clip.w) {
-        sx1 -= (dx1 - clip.w) / sw;
-        dx1 = clip.w;
-    }
-    if (dy0 < 0) {
-        sy0 -= dy0 / sh;
-        dy0 = 0;
-    }
-    if (dy1 > clip.h) {
-        sy1 -= (dy1 - clip.h) / sh;
-        dy1 = clip.h;
-    }
-    dx0 += clip.x;
-    dx1 += clip.x;
-    dy0 += clip.y;
-    dy1 += clip.y;
-    src =
-        SDL_Rect{static_cast<int>(std::round(sx0)), static_cast<int>(std::round(sy0)),
-                 static_cast<int>(std::round(sx1 - sx0)), static_cast<int>(std::round(sy1 - sy0))};
-    to = SDL_Rect{static_cast<int>(std::round(dx0)), static_cast<int>(std::round(dy0)),
-                  static_cast<int>(std::round(dx1 - dx0)), static_cast<int>(std::round(dy1 - dy0))};
-    if (!intersect(src, SDL_Rect{0, 0, srcW, srcH}, src)) return false;
-    return intersect(to, clip, to);
-}
-
-}  // namespace
-
 // An axis-aligned image at (x, y), w x h pixels as SDL places it.
 void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c) {
     const int srcW = tex.source->w, srcH = tex.source->h;
@@ -596,8 +213,8 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
     if ((w != srcW || h != srcH) && w > 0 && h > 0 && flip == SDL_FLIP_NONE) {
         const bool inside = px.x >= 0 && px.y >= 0 && px.x + w <= outW_ && px.y + h <= outH_;
         SDL_Rect clip;
-        if (inside && !clips_.empty() &&
-            intersect(clips_.back(), SDL_Rect{0, 0, outW_, outH_}, clip) && !covers(clip, px)) {
+        if (inside && repaint_.clip() &&
+            intersect(*repaint_.clip(), SDL_Rect{0, 0, outW_, outH_}, clip) && !covers(clip, px)) {
             // Cut by the clip, SDL scales only the part that shows.
             SDL_Rect part, to;
             if (!scaledPart(srcW, srcH, px, clip, part, to)) return;
@@ -614,7 +231,7 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
             // Partly off the target, SDL scales the whole image and puts
             // down what lands on the target: only that part is made and kept.
             SDL_Rect window{0, 0, w, h}, on;
-            if (!inside && srcW >= 2 && srcH >= 2 && canScaleWindows() &&
+            if (!inside && srcW >= 2 && srcH >= 2 && blitter_.stretchRounding() > 0 &&
                 intersect(px, SDL_Rect{0, 0, outW_, outH_}, on))
                 window = SDL_Rect{on.x - px.x, on.y - px.y, on.w, on.h};
             if (Scaled* s = scaledFor(tex, SDL_Rect{0, 0, srcW, srcH}, w, h, window)) {
@@ -630,7 +247,7 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
         }
     }
     if (!scaled) {
-        if (target_ && flip == SDL_FLIP_NONE && w == srcW && h == srcH) {
+        if (blitter_.target() && flip == SDL_FLIP_NONE && w == srcW && h == srcH) {
             direct = tex.source;
             runs = &tex.runs;
         } else if (!(t = upload(tex))) {
@@ -651,15 +268,17 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
     }
-    clearPending(opaque ? &px : nullptr);
-    eachRepaint(px, [&](const SDL_Rect* clip) {
-        if (direct)
-            blit(direct, runs, px, clip);
-        else if (flip == SDL_FLIP_NONE)
+    repaint_.clearPending(opaque ? &px : nullptr);
+    repaint_.each(px, [&](const SDL_Rect* clip) {
+        if (direct) {
+            SDL_RenderFlush(r_);  // what is queued lands first
+            blitter_.blit(direct, runs, px, clip);
+        } else if (flip == SDL_FLIP_NONE) {
             SDL_RenderCopyF(r_, t, nullptr, &dst);
-        else
+        } else {
             SDL_RenderCopyExF(r_, t, nullptr, &dst, 0.0, nullptr,
                               static_cast<SDL_RendererFlip>(flip));
+        }
     });
 }
 
@@ -668,15 +287,13 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
 // each divided down): the same pixels, without its per-pixel format
 // lookups. False when there is no surface of ours to blend into.
 bool SdlRenderer::blendFill(const SDL_Rect& px, SDL_Color c) {
-    if (!target_) return false;
+    SDL_Surface* target = blitter_.target();
+    if (!target) return false;
     SDL_Rect r;
-    if (!intersect(px, SDL_Rect{0, 0, target_->w, target_->h}, r)) return true;
-    if (clipApplied_ && !intersect(r, appliedClip_, r)) return true;
+    if (!intersect(px, SDL_Rect{0, 0, target->w, target->h}, r)) return true;
+    if (repaint_.appliedClip() && !intersect(r, *repaint_.appliedClip(), r)) return true;
     SDL_RenderFlush(r_);  // what is queued lands first
-    for (int y = r.y; y < r.y + r.h; ++y)
-        fillRow(static_cast<Uint8*>(target_->pixels) + std::size_t(y) * target_->pitch +
-                    std::size_t(r.x) * 4,
-                r.w, c);
+    blitter_.fill(r, c);
     return true;
 }
 
@@ -700,8 +317,8 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
             const SDL_Rect px{static_cast<int>(minX), static_cast<int>(minY),
                               std::max(static_cast<int>(maxX - minX), 1),
                               std::max(static_cast<int>(maxY - minY), 1)};
-            clearPending(nullptr);
-            eachRepaint(px, [&](const SDL_Rect*) {
+            repaint_.clearPending(nullptr);
+            repaint_.each(px, [&](const SDL_Rect*) {
                 if (software_ && blendFill(px, c)) return;
                 SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
                 SDL_SetRenderDrawColor(r_, c.r, c.g, c.b, c.a);
@@ -727,9 +344,9 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
                                     : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(t, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(t, c.a);
-        clearPending(nullptr);
+        repaint_.clearPending(nullptr);
         const SDL_Rect px = pixelBounds(box, outW_, outH_);
-        eachRepaint(px, [&](const SDL_Rect*) {
+        repaint_.each(px, [&](const SDL_Rect*) {
             if (flip == SDL_FLIP_NONE)
                 SDL_RenderCopyF(r_, t, nullptr, &dst);
             else
@@ -751,7 +368,8 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
     const bool near = std::all_of(p, p + 4, [](const Vec2& q) {
         return std::fabs(q.x) <= 4096.f && std::fabs(q.y) <= 4096.f;
     });
-    if (tex && target_ && near && tex->source->format->format == SDL_PIXELFORMAT_RGBA32) {
+    SDL_Surface* target = blitter_.target();
+    if (tex && target && near && tex->source->format->format == SDL_PIXELFORMAT_RGBA32) {
         // SDL's own triangle blit reads and writes every pixel through
         // generic format code and divides out each texel: the same
         // pixels, blended here at a fraction of the cost.
@@ -762,14 +380,14 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
             s[i] = SDL_Point{static_cast<int>(uv[i].x * static_cast<float>(tw)),
                              static_cast<int>(uv[i].y * static_cast<float>(th))};
         }
-        clearPending(nullptr);
+        repaint_.clearPending(nullptr);
         const SDL_Rect px = pixelBounds(box, outW_, outH_);
-        eachRepaint(px, [&](const SDL_Rect* clip) {
+        repaint_.each(px, [&](const SDL_Rect* clip) {
             SDL_RenderFlush(r_);  // what is queued lands first
-            const SDL_Rect all{0, 0, target_->w, target_->h};
+            const SDL_Rect all{0, 0, target->w, target->h};
             const SDL_Rect& in = clip ? *clip : all;
-            blendTriangle(tex->source, s[0], s[1], s[2], target_, in, d[0], d[1], d[2], c);
-            blendTriangle(tex->source, s[0], s[2], s[3], target_, in, d[0], d[2], d[3], c);
+            blendTriangle(tex->source, s[0], s[1], s[2], target, in, d[0], d[1], d[2], c);
+            blendTriangle(tex->source, s[0], s[2], s[3], target, in, d[0], d[2], d[3], c);
         });
         return;
     }
@@ -782,10 +400,10 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
     } else {
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     }
-    clearPending(nullptr);
+    repaint_.clearPending(nullptr);
     const SDL_Rect px = pixelBounds(box, outW_, outH_);
     const bool quarterTurn = std::fabs(m.a) <= eps && std::fabs(m.d) <= eps;
-    eachRepaint(px, [&](const SDL_Rect*) {
+    repaint_.each(px, [&](const SDL_Rect*) {
         if (quarterTurn) {
             // A quarter turn gives a screen-aligned rectangle, which SDL's
             // software path turns into a plain copy that ignores the rotated
@@ -823,36 +441,21 @@ void SdlRenderer::pushClip(const Rect& world) {
                 maxY = box.getMaxY();
     int x0 = static_cast<int>(std::lround(minX)), y0 = static_cast<int>(std::lround(minY));
     int x1 = static_cast<int>(std::lround(maxX)), y1 = static_cast<int>(std::lround(maxY));
-    if (!clips_.empty()) {
-        // Nested clips intersect.
-        const SDL_Rect& o = clips_.back();
-        x0 = std::max(x0, o.x);
-        y0 = std::max(y0, o.y);
-        x1 = std::min(x1, o.x + o.w);
-        y1 = std::min(y1, o.y + o.h);
-    }
-    clips_.push_back(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+    repaint_.pushClip(SDL_Rect{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
 }
 
 void SdlRenderer::popClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    repaint_.popClip();
 }
 
 void SdlRenderer::endFrame() {
     if (depth_ == 0 || --depth_ > 0) return;
-    clearPending(nullptr);
-    setClip(nullptr);
-    clips_.clear();
+    repaint_.finish();
     if (presentHook_)
-        presentHook_(partial_ ? &damagePx_ : nullptr);
+        presentHook_(repaint_.partial() ? &repaint_.repainted() : nullptr);
     else
         SDL_RenderPresent(r_);
-    shown_ = pendingFrame_;  // 0 for a frame drawn outside the director's present
-    pendingFrame_ = pendingSince_ = 0;
-    pendingDamage_.clear();
-    lastW_ = outW_;
-    lastH_ = outH_;
-    lastMap_ = worldToPixels_;
+    repaint_.presented();
     ++framesDrawn_;
 }
 

@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "eng/Platform.h"
+#include "sdl/Repaint.h"
+#include "sdl/SoftBlit.h"
 
 namespace eng {
 
@@ -51,7 +53,7 @@ public:
     void endFrame() override;
     void prepareFrame(std::uint64_t frame, std::uint64_t since,
                       const std::vector<Rect>& damage) override;
-    std::uint64_t shownFrame() const override { return shown_; }
+    std::uint64_t shownFrame() const override { return repaint_.shown(); }
 
     // Drops every upload (after the GPU device was reset and lost them).
     void forgetTextures();
@@ -74,8 +76,8 @@ public:
     std::size_t scaledCopyCount() const;
     // Whether the last frame repainted only lastRepainted() (pixel
     // rectangles), or the whole target.
-    bool lastFramePartial() const { return partial_; }
-    const std::vector<SDL_Rect>& lastRepainted() const { return damagePx_; }
+    bool lastFramePartial() const { return repaint_.partial(); }
+    const std::vector<SDL_Rect>& lastRepainted() const { return repaint_.repainted(); }
 
 private:
     struct Scaled {
@@ -99,53 +101,26 @@ private:
     Cached* textureFor(TextureData& data);
     SDL_Texture* upload(Cached& c);
     Scaled* scaledFor(Cached& c, const SDL_Rect& src, int w, int h, const SDL_Rect& window);
-    bool canScaleWindows();
-    bool canBlendRuns();
-    bool canBlendTintedRuns();
-    // `runs` (of s; made when null and wanted): blended by ours where SDL's
-    // would blend the same pixels.
-    void blit(SDL_Surface* s, std::shared_ptr<AlphaRuns>* runs, const SDL_Rect& at,
-              const SDL_Rect* clip);
     void destroy(Cached& c);
     void purgeDeadTextures();
     void quad(Cached* tex, const Affine& toPixels, float w, float h, SDL_Color c);
     void copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c);
     bool blendFill(const SDL_Rect& px, SDL_Color c);
-    // The clip to draw under: the clip stack's, within repainted rectangle i.
-    bool clipFor(std::size_t i, SDL_Rect& out) const;
-    void setClip(const SDL_Rect* r);
-    template <class Draw>
-    void eachRepaint(const SDL_Rect& bounds, Draw&& draw);
-    void clearPending(const SDL_Rect* covering);
 
     SDL_Renderer* r_;
-    SDL_Surface* target_ = nullptr;  // forSurface's, drawn into directly by blendFill
+    SoftBlitter blitter_;  // on forSurface's target, when it is RGBA32
     bool ownsRenderer_ = false;
     bool software_ = false;  // scaled copies pay, and the target keeps its pixels
     int depth_ = 0;
     const View* view_ = nullptr;
     Affine worldToPixels_;
     int outW_ = 0, outH_ = 0;
-    std::vector<SDL_Rect> clips_;
     std::unordered_map<const TextureData*, Cached> cache_;
     std::size_t uploads_ = 0;
     std::uint64_t framesDrawn_ = 0;
-    int windowScaling_ = -1;    // which of SDL's roundings its stretch has; 0: none known
-    int blendRuns_ = -1;        // whether AlphaRuns blends as SDL's blit does here
-    int blendTintedRuns_ = -1;  // and with modulation
     std::function<void(const std::vector<SDL_Rect>*)> presentHook_;
 
-    // Drawing only what changed.
-    std::uint64_t shown_ = 0;  // the director's frame the target shows
-    std::uint64_t pendingFrame_ = 0, pendingSince_ = 0;
-    std::vector<Rect> pendingDamage_;
-    bool partial_ = false;            // this frame repaints only damagePx_
-    std::vector<SDL_Rect> damagePx_;  // this frame's repainted rectangles
-    bool clearPending_ = false;       // the background is cleared by the first draw
-    Affine lastMap_;
-    int lastW_ = -1, lastH_ = -1;
-    SDL_Rect appliedClip_{0, 0, 0, 0};
-    bool clipApplied_ = false;
+    Repaint repaint_;  // what each frame draws, under which clip
 };
 
 }  // namespace eng
