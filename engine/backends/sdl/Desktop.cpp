@@ -259,25 +259,28 @@ private:
     bool installed_ = false;
 };
 
-}  // namespace
+// Says why there is no display (through the options' hook, or on stderr);
+// the status the program then ends with.
+int noDisplay(const DesktopOptions& opts, const std::string& why) {
+    if (opts.onNoDisplay)
+        opts.onNoDisplay(why);
+    else
+        std::fprintf(stderr, "no display: %s\n", why.c_str());
+    return 1;
+}
 
-int runDesktop(Application& app, const DesktopOptions& opts) {
-    auto noDisplay = [&opts](const std::string& why) {
-        if (opts.onNoDisplay)
-            opts.onNoDisplay(why);
-        else
-            std::fprintf(stderr, "no display: %s\n", why.c_str());
-        return 1;
-    };
+// SDL's video on a display that shows something, and the options' check
+// before any window; 0, or the status to end with (SDL closed again).
+int openVideo(const DesktopOptions& opts) {
     if (std::string why = displayMissing(opts.allowOffscreenVideo); !why.empty())
-        return noDisplay(why);
+        return noDisplay(opts, why);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return noDisplay(sdlFailure("SDL cannot open it"));
+        return noDisplay(opts, sdlFailure("SDL cannot open it"));
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driver || (isOffscreenDriver(driver) && !opts.allowOffscreenVideo)) {
         SDL_Quit();
-        return noDisplay(std::string("SDL's video driver is \"") + (driver ? driver : "") +
-                         "\", which shows nothing");
+        return noDisplay(opts, std::string("SDL's video driver is \"") + (driver ? driver : "") +
+                                   "\", which shows nothing");
     }
     if (opts.beforeWindow) {
         if (int status = opts.beforeWindow()) {
@@ -285,52 +288,89 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             return status;
         }
     }
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    const HangUpAsTerminate hangUp;
+    return 0;
+}
 
-    const std::string dataDir =
-        opts.dataDir.empty() ? userDataDir(opts.config.dataFolderName) : opts.dataDir;
-    const std::string placementFile = dataDir + "/window.txt";
-    const std::vector<window::Box> displays = usableAreas();
-    const window::Box firstDisplay =
-        displays.empty() ? window::Box{0, 0, static_cast<int>(opts.config.designSize.width / 2),
-                                       static_cast<int>(opts.config.designSize.height / 2)}
-                         : displays.front();
-    const std::optional<window::Placement> remembered = window::load(placementFile);
-    const window::Box box = remembered
-                                ? window::restore(remembered->box, displays, opts.config.designSize)
-                                : window::firstWindow(firstDisplay, opts.config.designSize);
-    SDL_Window* win = SDL_CreateWindow(opts.config.name.c_str(), box.x, box.y, box.w, box.h,
-                                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-    if (!win) {
-        std::string why = sdlFailure("no window opens");
-        SDL_Quit();
-        return noDisplay(why);
+// The game's window: where it opens (the remembered place, or the first
+// window's), fullscreen with or without a window manager, and the place
+// kept for the next start.
+class GameWindow {
+public:
+    GameWindow(const DesktopOptions& opts, std::string placementFile)
+        : opts_(opts), placementFile_(std::move(placementFile)) {}
+    ~GameWindow() {
+        if (sdlr) SDL_DestroyRenderer(sdlr);
+        if (win) SDL_DestroyWindow(win);
     }
-    const window::Box least = window::minimumSize(opts.config.designSize, firstDisplay);
-    SDL_SetWindowMinimumSize(win, least.w, least.h);
-    SDL_Renderer* sdlr = createRenderer(win);
-    if (!sdlr) {
-        std::string why = sdlFailure("no renderer for the window");
-        SDL_DestroyWindow(win);
-        SDL_Quit();
-        return noDisplay(why);
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens it hidden with a renderer, then fullscreen if it was, and
+    // shows it; empty, or why no window opens.
+    std::string open() {
+        const std::vector<window::Box> displays = usableAreas();
+        const Size design = opts_.config.designSize;
+        const window::Box firstDisplay = displays.empty()
+                                             ? window::Box{0, 0, static_cast<int>(design.width / 2),
+                                                           static_cast<int>(design.height / 2)}
+                                             : displays.front();
+        const std::optional<window::Placement> remembered = window::load(placementFile_);
+        const window::Box box = remembered ? window::restore(remembered->box, displays, design)
+                                           : window::firstWindow(firstDisplay, design);
+        win = SDL_CreateWindow(opts_.config.name.c_str(), box.x, box.y, box.w, box.h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+        if (!win) return sdlFailure("no window opens");
+        const window::Box least = window::minimumSize(design, firstDisplay);
+        SDL_SetWindowMinimumSize(win, least.w, least.h);
+        sdlr = createRenderer(win);
+        if (!sdlr) return sdlFailure("no renderer for the window");
+        windowed_ = box;
+        bare_ = withoutWindowManager(win);
+        if (remembered && remembered->fullscreen) setFullscreen(true);
+        SDL_ShowWindow(win);
+        return {};
     }
-    // The windowed box to go back to, and to remember, while fullscreen.
-    window::Box windowed = box;
+
+    bool isFullscreen() const {
+        return covering_ || (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    void toggleFullscreen() {
+        const bool on = !isFullscreen();
+        logDebug("window: fullscreen %s%s", on ? "on" : "off",
+                 bare_ ? " (no window manager: the window covers the display)" : "");
+        if (on) windowed_ = placedBox(win);
+        setFullscreen(on);
+    }
+    // The box to go back to: what the window moves or is resized to
+    // while not fullscreen (an event that is already out of date, as
+    // the one of the fullscreen just left, says nothing).
+    void keepWindowed(const SDL_WindowEvent& w) {
+        if (isFullscreen()) return;
+        const window::Box now = innerBox(win);
+        if ((w.event == SDL_WINDOWEVENT_MOVED && w.data1 == now.x && w.data2 == now.y) ||
+            (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && w.data1 == now.w && w.data2 == now.h))
+            windowed_ = placedBox(win);
+    }
+    void keepPlacement() {
+        if (!isFullscreen()) windowed_ = placedBox(win);
+        if (std::string why =
+                window::save(placementFile_, window::Placement{windowed_, isFullscreen()});
+            !why.empty())
+            log("window: its size and place cannot be kept for the next start: %s", why.c_str());
+    }
+
+    SDL_Window* win = nullptr;
+    SDL_Renderer* sdlr = nullptr;  // null where a canvas of our own draws
+
+private:
     // Without a window manager fullscreen is a borderless window over the
-    // display (`covering`); with one, the manager's own fullscreen.
-    const bool bare = withoutWindowManager(win);
-    bool covering = false;
-    auto isFullscreen = [&] {
-        return covering || (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN) != 0;
-    };
-    auto setFullscreen = [&](bool on) {
-        if (!bare) {
+    // display (`covering_`); with one, the manager's own fullscreen.
+    void setFullscreen(bool on) {
+        if (!bare_) {
             SDL_SetWindowFullscreen(win, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
             return;
         }
-        covering = on;
+        covering_ = on;
         SDL_Rect whole{};
         const int display = std::max(0, SDL_GetWindowDisplayIndex(win));
         if (on && SDL_GetDisplayBounds(display, &whole) == 0) {
@@ -338,367 +378,419 @@ int runDesktop(Application& app, const DesktopOptions& opts) {
             SDL_SetWindowPosition(win, whole.x, whole.y);
             SDL_SetWindowSize(win, whole.w, whole.h);
         } else {
-            covering = false;
-            SDL_SetWindowSize(win, windowed.w, windowed.h);
-            SDL_SetWindowPosition(win, windowed.x, windowed.y);
+            covering_ = false;
+            SDL_SetWindowSize(win, windowed_.w, windowed_.h);
+            SDL_SetWindowPosition(win, windowed_.x, windowed_.y);
             SDL_SetWindowBordered(win, SDL_TRUE);
         }
-    };
-    if (remembered && remembered->fullscreen) setFullscreen(true);
-    SDL_ShowWindow(win);
+    }
 
-    int status = 0;
-    {
-        auto platform = std::make_unique<DesktopPlatform>(dataDir);
-        // In place of SDL's software renderer on the window, a canvas of
-        // our own (the renderer's fast paths need RGBA32).
-        std::unique_ptr<WindowCanvas> canvas;
-        if (SDL_RendererInfo info{};
-            SDL_GetRendererInfo(sdlr, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
-            SDL_DestroyRenderer(sdlr);
-            canvas = WindowCanvas::create(win);
-            sdlr = canvas ? nullptr : SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-        }
-        std::unique_ptr<SdlRenderer> windowRenderer;
-        if (!canvas) windowRenderer = std::make_unique<SdlRenderer>(sdlr);
-        SdlRenderer& renderer = canvas ? canvas->renderer() : *windowRenderer;
+    const DesktopOptions& opts_;
+    const std::string placementFile_;
+    window::Box windowed_{};  // the windowed box to go back to, and to remember
+    bool bare_ = false;       // no window manager runs
+    bool covering_ = false;
+};
 
-        auto frameSize = [&] {
-            int w = 0, h = 0;
-            if (canvas)
-                w = canvas->width(), h = canvas->height();
-            else
-                SDL_GetRendererOutputSize(sdlr, &w, &h);
-            return Size(static_cast<float>(w), static_cast<float>(h));
-        };
-        Runtime runtime(opts.config, *platform, frameSize(), opts.assetRoot);
-        setIcon(win, opts.iconPath);
-        std::string noteFont;
+// In place of SDL's software renderer on the window, a canvas of our own
+// (the renderer's fast paths need RGBA32).
+std::unique_ptr<WindowCanvas> canvasInPlaceOfSoftware(GameWindow& w) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(w.sdlr, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE))
+        return nullptr;
+    SDL_DestroyRenderer(w.sdlr);
+    std::unique_ptr<WindowCanvas> canvas = WindowCanvas::create(w.win);
+    w.sdlr = canvas ? nullptr : SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
+    return canvas;
+}
+
+// The game in the window: launched, fed the window's events and stepped
+// on the loop's clock until it quits, then saved.
+class WindowSession {
+public:
+    WindowSession(const DesktopOptions& opts, GameWindow& window, const std::string& dataDir)
+        : opts_(opts),
+          window_(window),
+          platform_(std::make_unique<DesktopPlatform>(dataDir)),
+          canvas_(canvasInPlaceOfSoftware(window)),
+          windowRenderer_(canvas_ ? nullptr : std::make_unique<SdlRenderer>(window.sdlr)),
+          renderer_(canvas_ ? canvas_->renderer() : *windowRenderer_),
+          runtime_(opts.config, *platform_, frameSize(), opts.assetRoot),
+          recorder_(opts.recorder) {
+        setIcon(window.win, opts.iconPath);
         if (auto full = opts.noteFont.empty() ? std::nullopt : Assets::resolve(opts.noteFont))
-            noteFont = *full;
-
-        SessionRecorder* recorder = opts.recorder;
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        auto seconds = [freq](Uint64 ticks) {
-            return static_cast<double>(ticks) / static_cast<double>(freq);
-        };
-        const Uint64 startTicks = SDL_GetPerformanceCounter();
+            noteFont_ = *full;
+        freq_ = SDL_GetPerformanceFrequency();
+        startTicks_ = lastTick_ = SDL_GetPerformanceCounter();
         // A recorded session's clock: its start, then start + frames x
         // interval, moved as the headless backend moves its own.
-        const double startClock = platform->wallClock();
-        if (recorder) platform->setFrameClock(startClock);
+        startClock_ = platform_->wallClock();
+        if (recorder_) platform_->setFrameClock(startClock_);
+    }
+    WindowSession(const WindowSession&) = delete;
+    WindowSession& operator=(const WindowSession&) = delete;
 
-        Director* d = Director::getInstance();
-        switch (runtime.launch(app)) {
+    // 0 once launched, or the status to end with.
+    int launch(Application& app) {
+        switch (runtime_.launch(app)) {
             case Runtime::Launch::Launched:
-                if (recorder) recorder->started(startClock, d->getView()->getFrameSize());
-                break;
+                if (recorder_) recorder_->started(startClock_, d_->getView()->getFrameSize());
+                return 0;
             case Runtime::Launch::DataFolderRefused:
-                status = 2;  // the folder is another process's; the log said so
-                break;
+                return 2;  // the folder is another process's; the log said so
             case Runtime::Launch::NotLaunched:
                 log("the application did not launch");
-                status = 1;
-                break;
+                return 1;
         }
+        return 1;
+    }
 
-        EventDispatcher* ev = d->getEventDispatcher();
-        SdlTouchInput touches;
-        bool minimized = false, focused = true, background = false;
-        auto updateBackground = [&] {
-            bool bg = minimized || !focused;
-            if (bg == background) return;
-            background = bg;
-            if (bg) {
-                if (recorder) recorder->background();
-                runtime.enterBackground();
-                touches.forgetMouse();
-            } else {
-                if (recorder) recorder->foreground();
-                runtime.enterForeground();
-            }
-        };
-        auto resized = [&] {
-            d->setNeedsRedraw();
-            if (canvas) canvas->fit();
-            Size px = frameSize();
-            View* v = d->getView();
-            if (v->getFrameSize().width == px.width && v->getFrameSize().height == px.height)
-                return;
-            v->setFrameSize(px);
-            if (opts.onResize) {
-                opts.onResize(px);
-            } else {
-                Size ds = v->getDesignResolutionSize();
-                v->setDesignResolutionSize(ds.width, ds.height, v->getFitPolicy());
-            }
-            if (recorder) recorder->resized(px);
-        };
-        auto windowSize = [win] {
-            int w = 1, h = 1;
-            SDL_GetWindowSize(win, &w, &h);
-            return std::pair{w, h};
-        };
-
-        // Hands one queued event to the game; true when it was a touch, the
-        // back key or a wheel turn.
-        auto apply = [&](const SDL_Event& e) -> bool {
-            switch (e.type) {
-                case SDL_WINDOWEVENT:
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            resized();
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            minimized = true;
-                            updateBackground();
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                        case SDL_WINDOWEVENT_MAXIMIZED:
-                            minimized = false;
-                            updateBackground();
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            focused = false;
-                            updateBackground();
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            focused = true;
-                            updateBackground();
-                            break;
-                        default:
-                            break;
-                    }
-                    return false;
-                case SDL_MOUSEWHEEL: {
-                    const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
-                    Vec2 notches(e.wheel.preciseX * flip, e.wheel.preciseY * flip);
-                    auto [ww, wh] = windowSize();
-                    Vec2 world =
-                        windowToWorld(*d->getView(), ww, wh, static_cast<float>(e.wheel.mouseX),
-                                      static_cast<float>(e.wheel.mouseY));
-                    if (recorder) world = recorder->wheel(world, notches);
-                    ev->wheelTurned(world, notches);
-                    return true;
-                }
-                default:
-                    break;
-            }
-            if (e.type == kBackKey) {
-                if (recorder) recorder->back();
-                ev->keyReleased(KeyCode::Back);
-                return true;
-            }
-            auto [ww, wh] = windowSize();
-            std::optional<TouchEvent> t = touches.read(e, *d->getView(), ww, wh);
-            if (!t) return false;
-            Vec2 world = recorder ? recorder->touch(t->phase, t->id, t->world) : t->world;
-            ev->touch(t->phase, t->id, world);
-            return true;
-        };
-
-        std::deque<SDL_Event> queued;
-        // Hands the queue to the game: all of it, or with a recorder up to
-        // and with the first touch, back key or wheel turn.
-        auto applyQueued = [&] {
-            while (!queued.empty()) {
-                SDL_Event e = queued.front();
-                queued.pop_front();
-                if (recorder && !queued.empty() && overtaken(e, queued.front())) continue;
-                if (apply(e) && recorder) return;
-            }
-        };
-
-        // The box to go back to: what the window moves or is resized to
-        // while not fullscreen (an event that is already out of date, as
-        // the one of the fullscreen just left, says nothing).
-        auto keepWindowed = [&](const SDL_WindowEvent& w) {
-            if (isFullscreen()) return;
-            const window::Box now = innerBox(win);
-            if ((w.event == SDL_WINDOWEVENT_MOVED && w.data1 == now.x && w.data2 == now.y) ||
-                (w.event == SDL_WINDOWEVENT_SIZE_CHANGED && w.data1 == now.w && w.data2 == now.h))
-                windowed = placedBox(win);
-        };
-        auto toggleFullscreen = [&] {
-            const bool on = !isFullscreen();
-            logDebug("window: fullscreen %s%s", on ? "on" : "off",
-                     bare ? " (no window manager: the window covers the display)" : "");
-            if (on) windowed = placedBox(win);
-            setFullscreen(on);
-        };
-
-        if (opts.notes) {
-            d->setOverlay([&](Renderer& r) {
-                opts.notes->draw(r, platform->graphics(), *d->getView(), noteFont, d->now());
-            });
-        }
-
-        // One frame of the game on a recorded session's clock, presented
-        // when `draw` (and only what changed). The host's answers and the
-        // input come first, at the clock the last frame left.
-        auto frame = [&](double dt, bool draw, double clock) {
-            if (opts.perFrame) opts.perFrame();
-            applyQueued();
-            platform->setFrameClock(clock);
-            d->mainLoop(static_cast<float>(dt), d->isAnimating() && draw ? &renderer : nullptr);
-            recorder->frame();
-        };
-
-        // Seconds from the last frame (`since` ago) until one has work: the
-        // director's schedules and actions or posted tasks, the host's
-        // answers, the notes' fading.
-        auto workIn = [&](double since) {
-            double in = d->timeUntilDue();
-            const double now = d->now();
-            if (opts.perFrameDue) in = std::min(in, opts.perFrameDue() - now + since);
-            if (opts.notes && d->isAnimating())
-                in = std::min(in, opts.notes->nextChange(now) + since);
-            return in;
-        };
+    // Until the window closes or the player quits.
+    void run() {
+        drawNotesOver();
         // A task posted from another thread wakes the loop.
-        d->setWakeUp([] {
+        d_->setWakeUp([] {
             SDL_Event wake{};
             wake.type = kWakeEvent;
             SDL_PushEvent(&wake);
         });
-
-        // Ticks fall on a grid of the animation interval (50 ms while
-        // stopped). A tick with nothing to do (no action running, no
-        // schedule or answer due) is slept through: the loop sleeps until
-        // the tick at which something is, or an event, whichever comes
-        // first, and the frame then steps the time slept in one. A recorded
-        // session runs whole frames counted from its start.
-        Uint64 lastTick = startTicks;
-        double due = 0;   // seconds after lastTick: the next tick of the grid
-        double wake = 0;  // seconds after lastTick: the tick slept until
-        long long framesRun = 0;
-        double dropped = 0;  // seconds a recorded session fell behind and let go
-        bool quit = status != 0;
-        while (!quit) {
-            double interval = d->getAnimationInterval();
-            if (interval <= 0) interval = opts.config.frameInterval;
-            double left;
-            if (recorder) {
-                const double next = static_cast<double>(framesRun + 1) * interval + dropped;
-                left = next - seconds(SDL_GetPerformanceCounter() - startTicks);
-                if (!d->isAnimating()) left = std::max(left, 0.05);
-            } else {
-                if (!d->isAnimating()) interval = std::max(interval, 0.05);
-                due = std::min(due, interval);
-                const double since = seconds(SDL_GetPerformanceCounter() - lastTick);
-                const double need = workIn(since);
-                wake = due;
-                if (need > due)
-                    wake = std::isinf(need)
-                               ? need
-                               : due + interval * std::ceil((need - due) / interval - 1e-6);
-                left = wake - since;
-            }
-            // -1: until an event.
-            const int waitMs = std::isinf(left) ? -1
-                               : left > 0
-                                   ? static_cast<int>(std::ceil(std::min(left, 3600.0) * 1000.0))
-                                   : 0;
-
-            bool handled = false;  // something to show at once
-            SDL_Event e;
-            int got = waitMs != 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
-            for (; got && !quit; got = SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) {
-                    quit = true;
-                } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
-                    switch (windowKey(e.key)) {
-                        case WindowKey::Back: {
-                            SDL_Event back{};
-                            back.type = kBackKey;
-                            queued.push_back(back);
-                            handled = true;
-                            break;
-                        }
-                        case WindowKey::ToggleFullscreen:
-                            toggleFullscreen();
-                            break;
-                        case WindowKey::Quit:
-                            quit = true;
-                            break;
-                        case WindowKey::None:
-                            break;
-                    }
-                } else if (e.type == SDL_RENDER_TARGETS_RESET ||
-                           e.type == SDL_RENDER_DEVICE_RESET) {
-                    renderer.forgetTextures();  // uploaded again on next use
-                    d->setNeedsRedraw();
-                } else {
-                    if (e.type == SDL_WINDOWEVENT) {
-                        keepWindowed(e.window);
-                        // Without a compositor what was covered is gone.
-                        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) d->setNeedsRedraw();
-                    }
-                    if (reachesGame(e)) {
-                        queued.push_back(e);
-                        handled = true;
-                    }
-                }
-            }
+        for (;;) {
+            double interval = d_->getAnimationInterval();
+            if (interval <= 0) interval = opts_.config.frameInterval;
+            const int waitMs = toWait(interval);
+            bool quit = false;
+            const bool handled = readEvents(waitMs, quit);
             if (quit) break;
-
             const Uint64 now = SDL_GetPerformanceCounter();
-            if (recorder) {
-                // Whole frames for the time gone by; a long stall (a dragged
-                // window, a debugger) slows the game rather than rushing it,
-                // except in the background, where the clock must keep up.
-                auto dueFrames =
-                    static_cast<long long>((seconds(now - startTicks) - dropped) / interval);
-                if (d->isAnimating() && dueFrames - framesRun > 10) {
-                    dropped += static_cast<double>(dueFrames - framesRun - 10) * interval;
-                    dueFrames = framesRun + 10;
-                }
-                for (; framesRun < dueFrames; ++framesRun) {
-                    const double clock = startClock + static_cast<double>(framesRun + 1) * interval;
-                    frame(interval, framesRun + 1 == dueFrames, clock);
-                }
-            } else {
-                // Input shows at once, not at the next tick.
-                applyQueued();
-                const double since = seconds(now - lastTick);
-                if (since + 0.0005 >= wake) {
-                    // A long stall must not fast-forward the game by seconds
-                    // in one frame: a quarter of a second past the tick slept
-                    // until at most.
-                    const double dt = std::min(since, wake + 0.25 - interval);
-                    lastTick = now;
-                    // The next tick keeps to the grid, unless this one was
-                    // late by more than a whole interval.
-                    due = since - wake < interval ? interval - (since - wake) : interval;
-                    if (opts.perFrame) opts.perFrame();
-                    // Presents only what changed; nothing at all on a still
-                    // screen.
-                    d->mainLoop(static_cast<float>(dt), d->isAnimating() ? &renderer : nullptr);
-                } else if (handled && d->isAnimating()) {
-                    d->present(renderer);
-                }
-            }
+            if (recorder_)
+                runRecordedFrames(now, interval);
+            else
+                runDueFrame(now, interval, handled);
             // An expose or a resize repaints even while stopped, with the
             // clock still (a frame that presented has cleared it).
-            if (d->needsRedraw()) d->present(renderer);
-        }
-        d->setOverlay(nullptr);
-        d->setWakeUp(nullptr);
-        if (opts.onQuit && status == 0) opts.onQuit();
-        Settings::getInstance()->flush();
-        if (status == 0) {
-            if (!isFullscreen()) windowed = placedBox(win);
-            if (std::string why =
-                    window::save(placementFile, window::Placement{windowed, isFullscreen()});
-                !why.empty())
-                log("window: its size and place cannot be kept for the next start: %s",
-                    why.c_str());
+            if (d_->needsRedraw()) d_->present(renderer_);
         }
     }
-    if (sdlr) SDL_DestroyRenderer(sdlr);
-    SDL_DestroyWindow(win);
+
+    // The loop's hooks go; a launched game is told it quits, and saved.
+    void close(int status) {
+        d_->setOverlay(nullptr);
+        d_->setWakeUp(nullptr);
+        if (opts_.onQuit && status == 0) opts_.onQuit();
+        Settings::getInstance()->flush();
+        if (status == 0) window_.keepPlacement();
+    }
+
+private:
+    Size frameSize() const {
+        int w = 0, h = 0;
+        if (canvas_)
+            w = canvas_->width(), h = canvas_->height();
+        else
+            SDL_GetRendererOutputSize(window_.sdlr, &w, &h);
+        return Size(static_cast<float>(w), static_cast<float>(h));
+    }
+    std::pair<int, int> windowSize() const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window_.win, &w, &h);
+        return std::pair{w, h};
+    }
+    double seconds(Uint64 ticks) const {
+        return static_cast<double>(ticks) / static_cast<double>(freq_);
+    }
+
+    void drawNotesOver() {
+        if (!opts_.notes) return;
+        d_->setOverlay([this](Renderer& r) {
+            opts_.notes->draw(r, platform_->graphics(), *d_->getView(), noteFont_, d_->now());
+        });
+    }
+
+    // Ticks fall on a grid of the animation interval (50 ms while
+    // stopped). A tick with nothing to do (no action running, no
+    // schedule or answer due) is slept through: the loop sleeps until
+    // the tick at which something is, or an event, whichever comes
+    // first, and the frame then steps the time slept in one. A recorded
+    // session runs whole frames counted from its start.
+    // Milliseconds to wait for an event; -1: until one comes.
+    int toWait(double& interval) {
+        double left;
+        if (recorder_) {
+            const double next = static_cast<double>(framesRun_ + 1) * interval + dropped_;
+            left = next - seconds(SDL_GetPerformanceCounter() - startTicks_);
+            if (!d_->isAnimating()) left = std::max(left, 0.05);
+        } else {
+            if (!d_->isAnimating()) interval = std::max(interval, 0.05);
+            due_ = std::min(due_, interval);
+            const double since = seconds(SDL_GetPerformanceCounter() - lastTick_);
+            const double need = workIn(since);
+            wake_ = due_;
+            if (need > due_)
+                wake_ = std::isinf(need)
+                            ? need
+                            : due_ + interval * std::ceil((need - due_) / interval - 1e-6);
+            left = wake_ - since;
+        }
+        return std::isinf(left) ? -1
+               : left > 0       ? static_cast<int>(std::ceil(std::min(left, 3600.0) * 1000.0))
+                                : 0;
+    }
+
+    // Seconds from the last frame (`since` ago) until one has work: the
+    // director's schedules and actions or posted tasks, the host's
+    // answers, the notes' fading.
+    double workIn(double since) const {
+        double in = d_->timeUntilDue();
+        const double now = d_->now();
+        if (opts_.perFrameDue) in = std::min(in, opts_.perFrameDue() - now + since);
+        if (opts_.notes && d_->isAnimating())
+            in = std::min(in, opts_.notes->nextChange(now) + since);
+        return in;
+    }
+
+    // Waits up to `waitMs` for the first event, then takes every one
+    // there is: the window's own keys and device resets at once, what
+    // reaches the game into the queue. True when something is to show at
+    // once.
+    bool readEvents(int waitMs, bool& quit) {
+        bool handled = false;
+        SDL_Event e;
+        int got = waitMs != 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
+        for (; got && !quit; got = SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) {
+                quit = true;
+            } else if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+                switch (windowKey(e.key)) {
+                    case WindowKey::Back: {
+                        SDL_Event back{};
+                        back.type = kBackKey;
+                        queued_.push_back(back);
+                        handled = true;
+                        break;
+                    }
+                    case WindowKey::ToggleFullscreen:
+                        window_.toggleFullscreen();
+                        break;
+                    case WindowKey::Quit:
+                        quit = true;
+                        break;
+                    case WindowKey::None:
+                        break;
+                }
+            } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                renderer_.forgetTextures();  // uploaded again on next use
+                d_->setNeedsRedraw();
+            } else {
+                if (e.type == SDL_WINDOWEVENT) {
+                    window_.keepWindowed(e.window);
+                    // Without a compositor what was covered is gone.
+                    if (e.window.event == SDL_WINDOWEVENT_EXPOSED) d_->setNeedsRedraw();
+                }
+                if (reachesGame(e)) {
+                    queued_.push_back(e);
+                    handled = true;
+                }
+            }
+        }
+        return handled;
+    }
+
+    // Whole frames for the time gone by; a long stall (a dragged window, a
+    // debugger) slows the game rather than rushing it, except in the
+    // background, where the clock must keep up.
+    void runRecordedFrames(Uint64 now, double interval) {
+        auto dueFrames = static_cast<long long>((seconds(now - startTicks_) - dropped_) / interval);
+        if (d_->isAnimating() && dueFrames - framesRun_ > 10) {
+            dropped_ += static_cast<double>(dueFrames - framesRun_ - 10) * interval;
+            dueFrames = framesRun_ + 10;
+        }
+        for (; framesRun_ < dueFrames; ++framesRun_) {
+            const double clock = startClock_ + static_cast<double>(framesRun_ + 1) * interval;
+            recordedFrame(interval, framesRun_ + 1 == dueFrames, clock);
+        }
+    }
+
+    // One frame of the game on a recorded session's clock, presented
+    // when `draw` (and only what changed). The host's answers and the
+    // input come first, at the clock the last frame left.
+    void recordedFrame(double dt, bool draw, double clock) {
+        if (opts_.perFrame) opts_.perFrame();
+        applyQueued();
+        platform_->setFrameClock(clock);
+        d_->mainLoop(static_cast<float>(dt), d_->isAnimating() && draw ? &renderer_ : nullptr);
+        recorder_->frame();
+    }
+
+    // The tick slept until, once it has come; input shows at once, not at
+    // the next tick.
+    void runDueFrame(Uint64 now, double interval, bool handled) {
+        applyQueued();
+        const double since = seconds(now - lastTick_);
+        if (since + 0.0005 >= wake_) {
+            // A long stall must not fast-forward the game by seconds in
+            // one frame: a quarter of a second past the tick slept until
+            // at most.
+            const double dt = std::min(since, wake_ + 0.25 - interval);
+            lastTick_ = now;
+            // The next tick keeps to the grid, unless this one was late by
+            // more than a whole interval.
+            due_ = since - wake_ < interval ? interval - (since - wake_) : interval;
+            if (opts_.perFrame) opts_.perFrame();
+            // Presents only what changed; nothing at all on a still screen.
+            d_->mainLoop(static_cast<float>(dt), d_->isAnimating() ? &renderer_ : nullptr);
+        } else if (handled && d_->isAnimating()) {
+            d_->present(renderer_);
+        }
+    }
+
+    // Hands the queue to the game: all of it, or with a recorder up to
+    // and with the first touch, back key or wheel turn.
+    void applyQueued() {
+        while (!queued_.empty()) {
+            SDL_Event e = queued_.front();
+            queued_.pop_front();
+            if (recorder_ && !queued_.empty() && overtaken(e, queued_.front())) continue;
+            if (apply(e) && recorder_) return;
+        }
+    }
+
+    // Hands one queued event to the game; true when it was a touch, the
+    // back key or a wheel turn.
+    bool apply(const SDL_Event& e) {
+        switch (e.type) {
+            case SDL_WINDOWEVENT:
+                windowChanged(e.window);
+                return false;
+            case SDL_MOUSEWHEEL: {
+                const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+                Vec2 notches(e.wheel.preciseX * flip, e.wheel.preciseY * flip);
+                auto [ww, wh] = windowSize();
+                Vec2 world =
+                    windowToWorld(*d_->getView(), ww, wh, static_cast<float>(e.wheel.mouseX),
+                                  static_cast<float>(e.wheel.mouseY));
+                if (recorder_) world = recorder_->wheel(world, notches);
+                d_->getEventDispatcher()->wheelTurned(world, notches);
+                return true;
+            }
+            default:
+                break;
+        }
+        if (e.type == kBackKey) {
+            if (recorder_) recorder_->back();
+            d_->getEventDispatcher()->keyReleased(KeyCode::Back);
+            return true;
+        }
+        auto [ww, wh] = windowSize();
+        std::optional<TouchEvent> t = touches_.read(e, *d_->getView(), ww, wh);
+        if (!t) return false;
+        Vec2 world = recorder_ ? recorder_->touch(t->phase, t->id, t->world) : t->world;
+        d_->getEventDispatcher()->touch(t->phase, t->id, world);
+        return true;
+    }
+
+    void windowChanged(const SDL_WindowEvent& w) {
+        switch (w.event) {
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                resized();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                minimized_ = true;
+                updateBackground();
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                minimized_ = false;
+                updateBackground();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                focused_ = false;
+                updateBackground();
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                focused_ = true;
+                updateBackground();
+                break;
+            default:
+                break;
+        }
+    }
+
+    void updateBackground() {
+        bool bg = minimized_ || !focused_;
+        if (bg == background_) return;
+        background_ = bg;
+        if (bg) {
+            if (recorder_) recorder_->background();
+            runtime_.enterBackground();
+            touches_.forgetMouse();
+        } else {
+            if (recorder_) recorder_->foreground();
+            runtime_.enterForeground();
+        }
+    }
+
+    void resized() {
+        d_->setNeedsRedraw();
+        if (canvas_) canvas_->fit();
+        Size px = frameSize();
+        View* v = d_->getView();
+        if (v->getFrameSize().width == px.width && v->getFrameSize().height == px.height) return;
+        v->setFrameSize(px);
+        if (opts_.onResize) {
+            opts_.onResize(px);
+        } else {
+            Size ds = v->getDesignResolutionSize();
+            v->setDesignResolutionSize(ds.width, ds.height, v->getFitPolicy());
+        }
+        if (recorder_) recorder_->resized(px);
+    }
+
+    const DesktopOptions& opts_;
+    GameWindow& window_;
+    std::unique_ptr<DesktopPlatform> platform_;
+    std::unique_ptr<WindowCanvas> canvas_;
+    std::unique_ptr<SdlRenderer> windowRenderer_;
+    SdlRenderer& renderer_;
+    Runtime runtime_;
+    std::string noteFont_;
+    SessionRecorder* recorder_;
+    Uint64 freq_ = 1;
+    Uint64 startTicks_ = 0;
+    double startClock_ = 0;
+    Director* d_ = Director::getInstance();
+    SdlTouchInput touches_;
+    bool minimized_ = false, focused_ = true, background_ = false;
+    std::deque<SDL_Event> queued_;
+
+    Uint64 lastTick_ = 0;
+    double due_ = 0;   // seconds after lastTick_: the next tick of the grid
+    double wake_ = 0;  // seconds after lastTick_: the tick slept until
+    long long framesRun_ = 0;
+    double dropped_ = 0;  // seconds a recorded session fell behind and let go
+};
+
+}  // namespace
+
+int runDesktop(Application& app, const DesktopOptions& opts) {
+    if (int status = openVideo(opts)) return status;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    const HangUpAsTerminate hangUp;
+    const std::string dataDir =
+        opts.dataDir.empty() ? userDataDir(opts.config.dataFolderName) : opts.dataDir;
+    int status = 0;
+    std::string noWindow;
+    {
+        GameWindow window(opts, dataDir + "/window.txt");
+        noWindow = window.open();
+        if (noWindow.empty()) {
+            WindowSession session(opts, window, dataDir);
+            status = session.launch(app);
+            if (status == 0) session.run();
+            session.close(status);
+        }
+    }
     SDL_Quit();
-    return status;
+    return noWindow.empty() ? status : noDisplay(opts, noWindow);
 }
 
 }  // namespace eng
