@@ -12,16 +12,7 @@
 
 namespace eng {
 
-namespace {
-
-// Scaled copies an image keeps (a size, or the part a clip leaves of it);
-// past that the one drawn longest ago goes, so an image whose scale
-// animates holds a few, not one per frame.
-constexpr std::size_t kScaledPerImage = 4;
-
-}  // namespace
-
-SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r), repaint_(r) {
+SdlRenderer::SdlRenderer(SDL_Renderer* r) : r_(r), textures_(r), repaint_(r) {
     SDL_RendererInfo info{};
     software_ = SDL_GetRendererInfo(r_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
@@ -41,19 +32,8 @@ SdlRenderer::~SdlRenderer() {
     if (ownsRenderer_) SDL_DestroyRenderer(r_);
 }
 
-void SdlRenderer::destroy(Cached& c) {
-    for (Scaled& s : c.scaled) {
-        if (s.tex) SDL_DestroyTexture(s.tex);
-        if (s.surface) SDL_FreeSurface(s.surface);
-    }
-    c.scaled.clear();
-    if (c.tex) SDL_DestroyTexture(c.tex);
-    c.tex = nullptr;
-}
-
 void SdlRenderer::forgetTextures() {
-    for (auto& [key, c] : cache_) destroy(c);
-    cache_.clear();
+    textures_.clear();
     repaint_.forget();  // the target's pixels may have gone with them
 }
 
@@ -65,25 +45,9 @@ void SdlRenderer::setTarget(SDL_Surface* target) {
     SDL_DestroyRenderer(r_);
     r_ = r;
     repaint_.setRenderer(r);
+    textures_.setRenderer(r);
     blitter_.setTarget(target->format->format == SDL_PIXELFORMAT_RGBA32 ? target : nullptr);
     framesDrawn_ = 0;
-}
-
-std::size_t SdlRenderer::scaledCopyCount() const {
-    std::size_t n = 0;
-    for (const auto& [key, c] : cache_) n += c.scaled.size();
-    return n;
-}
-
-void SdlRenderer::purgeDeadTextures() {
-    for (auto it = cache_.begin(); it != cache_.end();) {
-        if (it->second.token.expired()) {
-            destroy(it->second);
-            it = cache_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 void SdlRenderer::prepareFrame(std::uint64_t frame, std::uint64_t since,
@@ -93,7 +57,7 @@ void SdlRenderer::prepareFrame(std::uint64_t frame, std::uint64_t since,
 
 void SdlRenderer::beginFrame() {
     if (depth_++ > 0) return;
-    purgeDeadTextures();
+    textures_.purgeDead();
     SDL_GetRendererOutputSize(r_, &outW_, &outH_);
     const View* v = view_ ? view_ : Director::getInstance()->getView();
     if (v && v->getFrameSize().width > 0 && v->getFrameSize().height > 0) {
@@ -111,95 +75,9 @@ void SdlRenderer::beginFrame() {
     repaint_.begin(outW_, outH_, worldToPixels_, software_ && framesDrawn_ > 0);
 }
 
-SdlRenderer::Cached* SdlRenderer::textureFor(TextureData& data) {
-    auto* sdata = dynamic_cast<SdlTextureData*>(&data);
-    if (!sdata || !sdata->surface() || sdata->width() <= 0 || sdata->height() <= 0) return nullptr;
-    auto it = cache_.find(&data);
-    if (it != cache_.end()) {
-        if (!it->second.token.expired()) return &it->second;
-        // Same address, new data: the old upload is stale.
-        destroy(it->second);
-        cache_.erase(it);
-    }
-    Cached c;
-    c.token = sdata->token();
-    c.source = sdata->surface();
-    c.opaque = allOpaque(sdata->surface());
-    Cached& in = cache_.emplace(&data, std::move(c)).first->second;
-    // Blitted from its own pixels where it can be, it is uploaded when first
-    // needed; anywhere else it is needed at once.
-    if (!blitter_.target() && !upload(in)) {
-        cache_.erase(&data);
-        return nullptr;
-    }
-    return &in;
-}
-
-SDL_Texture* SdlRenderer::upload(Cached& c) {
-    if (c.tex) return c.tex;
-    c.tex = SDL_CreateTextureFromSurface(r_, c.source);
-    if (!c.tex) return nullptr;
-    SDL_SetTextureBlendMode(c.tex, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(c.tex, SDL_ScaleModeLinear);
-    ++uploads_;
-    return c.tex;
-}
-
-// The part `src` of the image at w x h pixels, scaled once with the filter
-// SDL's software copy scales with on every draw (that copy stretches the
-// part it shows into a surface of the drawn size, then puts it down pixel
-// for pixel), and of that only `window`. On our own surface the copy is
-// kept as pixels and blitted (an upload would hold it twice); anywhere
-// else it is uploaded.
-SdlRenderer::Scaled* SdlRenderer::scaledFor(Cached& c, const SDL_Rect& src, int w, int h,
-                                            const SDL_Rect& window) {
-    auto same = [](const SDL_Rect& a, const SDL_Rect& b) {
-        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
-    };
-    for (Scaled& s : c.scaled)
-        if (s.w == w && s.h == h && same(s.src, src) && same(s.window, window)) {
-            s.used = framesDrawn_;
-            return &s;
-        }
-    // Far larger than the screen (a huge zoom): not worth keeping.
-    if (std::int64_t(window.w) * window.h >
-        4 * std::int64_t(std::max(outW_, 1)) * std::max(outH_, 1))
-        return nullptr;
-    SDL_Surface* scaled =
-        SDL_CreateRGBSurfaceWithFormat(0, window.w, window.h, 32, c.source->format->format);
-    if (!scaled) return nullptr;
-    if (same(window, SDL_Rect{0, 0, w, h})) {
-        SDL_Rect from = src;
-        if (SDL_SoftStretchLinear(c.source, &from, scaled, nullptr) != 0) {
-            SDL_FreeSurface(scaled);
-            return nullptr;
-        }
-    } else {
-        stretchWindow(c.source, w, h, window, scaled, blitter_.stretchRounding());
-    }
-    Scaled made{w, h, src, window, nullptr, nullptr, framesDrawn_, nullptr};
-    if (blitter_.target()) {
-        made.surface = scaled;
-    } else {
-        made.tex = SDL_CreateTextureFromSurface(r_, scaled);
-        SDL_FreeSurface(scaled);
-        if (!made.tex) return nullptr;
-        SDL_SetTextureScaleMode(made.tex, SDL_ScaleModeLinear);
-    }
-    if (c.scaled.size() >= kScaledPerImage) {
-        auto oldest =
-            std::min_element(c.scaled.begin(), c.scaled.end(),
-                             [](const Scaled& a, const Scaled& b) { return a.used < b.used; });
-        if (oldest->tex) SDL_DestroyTexture(oldest->tex);
-        if (oldest->surface) SDL_FreeSurface(oldest->surface);
-        c.scaled.erase(oldest);
-    }
-    c.scaled.push_back(made);
-    return &c.scaled.back();
-}
-
 // An axis-aligned image at (x, y), w x h pixels as SDL places it.
-void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c) {
+void SdlRenderer::copy(DrawnTextures::Cached& tex, float x, float y, int w, int h, int flip,
+                       SDL_Color c) {
     const int srcW = tex.source->w, srcH = tex.source->h;
     SDL_Texture* t = nullptr;
     SDL_Surface* direct = nullptr;               // blitted onto our own surface instead
@@ -218,7 +96,9 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
             // Cut by the clip, SDL scales only the part that shows.
             SDL_Rect part, to;
             if (!scaledPart(srcW, srcH, px, clip, part, to)) return;
-            if (Scaled* s = scaledFor(tex, part, to.w, to.h, SDL_Rect{0, 0, to.w, to.h})) {
+            if (DrawnTextures::Scaled* s =
+                    textures_.scaled(tex, part, to.w, to.h, SDL_Rect{0, 0, to.w, to.h},
+                                     framesDrawn_, outW_, outH_, blitter_)) {
                 scaled = true;
                 t = s->tex;
                 direct = s->surface;
@@ -234,7 +114,9 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
             if (!inside && srcW >= 2 && srcH >= 2 && blitter_.stretchRounding() > 0 &&
                 intersect(px, SDL_Rect{0, 0, outW_, outH_}, on))
                 window = SDL_Rect{on.x - px.x, on.y - px.y, on.w, on.h};
-            if (Scaled* s = scaledFor(tex, SDL_Rect{0, 0, srcW, srcH}, w, h, window)) {
+            if (DrawnTextures::Scaled* s =
+                    textures_.scaled(tex, SDL_Rect{0, 0, srcW, srcH}, w, h, window, framesDrawn_,
+                                     outW_, outH_, blitter_)) {
                 scaled = true;
                 t = s->tex;
                 direct = s->surface;
@@ -250,7 +132,7 @@ void SdlRenderer::copy(Cached& tex, float x, float y, int w, int h, int flip, SD
         if (blitter_.target() && flip == SDL_FLIP_NONE && w == srcW && h == srcH) {
             direct = tex.source;
             runs = &tex.runs;
-        } else if (!(t = upload(tex))) {
+        } else if (!(t = textures_.upload(tex))) {
             return;
         }
     }
@@ -297,7 +179,7 @@ bool SdlRenderer::blendFill(const SDL_Rect& px, SDL_Color c) {
     return true;
 }
 
-void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color c) {
+void SdlRenderer::quad(DrawnTextures::Cached* tex, const Affine& m, float w, float h, SDL_Color c) {
     const Vec2 p[4] = {m.apply({0, 0}), m.apply({w, 0}), m.apply({w, h}), m.apply({0, h})};
     const Rect box = m.applyRect(Rect(0, 0, w, h));
     const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(),
@@ -335,7 +217,7 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
             return;
         }
         // A GPU places and filters the float rectangle itself.
-        SDL_Texture* t = upload(*tex);
+        SDL_Texture* t = textures_.upload(*tex);
         if (!t) return;
         const SDL_FRect dst{minX, minY, maxX - minX, maxY - minY};
         SDL_SetTextureBlendMode(t,
@@ -391,7 +273,7 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
         });
         return;
     }
-    SDL_Texture* t = tex ? upload(*tex) : nullptr;
+    SDL_Texture* t = tex ? textures_.upload(*tex) : nullptr;
     if (tex && !t) return;
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -421,7 +303,7 @@ void SdlRenderer::quad(Cached* tex, const Affine& m, float w, float h, SDL_Color
 void SdlRenderer::drawTexture(TextureData& data, const Affine& toWorld, Color3 color,
                               uint8_t opacity) {
     if (opacity == 0) return;
-    Cached* tex = textureFor(data);
+    DrawnTextures::Cached* tex = textures_.find(data, blitter_.target() != nullptr);
     if (!tex) return;
     quad(tex, worldToPixels_ * toWorld, static_cast<float>(data.width()),
          static_cast<float>(data.height()), SDL_Color{color.r, color.g, color.b, opacity});

@@ -8,7 +8,10 @@
 // translucent fill and a turned image on its own surface are blended in
 // place (the pixels SDL's software renderer draws), and when the
 // director names the rectangles that changed (prepareFrame) only they are
-// repainted.
+// repainted. The jobs live beside it: the images drawn and their scaled
+// copies in DrawnTextures, the pixel arithmetic of SDL's software drawing in
+// SoftBlit (with Blend and Triangle), the repainted rectangles and the clip
+// stack in Repaint.
 #pragma once
 
 #include <SDL.h>
@@ -16,16 +19,15 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "eng/Platform.h"
+#include "sdl/DrawnTextures.h"
 #include "sdl/Repaint.h"
 #include "sdl/SoftBlit.h"
 
 namespace eng {
 
-class AlphaRuns;
 class View;
 
 class SdlRenderer : public Renderer {
@@ -70,53 +72,29 @@ public:
     // Textures uploaded so far (each TextureData once; scaled copies apart).
     // On its own surface an image is blitted from its pixels as they are,
     // and uploaded only to be turned or mirrored by SDL.
-    std::size_t uploadCount() const { return uploads_; }
-    std::size_t cachedTextureCount() const { return cache_.size(); }
+    std::size_t uploadCount() const { return textures_.uploadCount(); }
+    std::size_t cachedTextureCount() const { return textures_.size(); }
     // Scaled copies held now, over every image.
-    std::size_t scaledCopyCount() const;
+    std::size_t scaledCopyCount() const { return textures_.scaledCopyCount(); }
     // Whether the last frame repainted only lastRepainted() (pixel
     // rectangles), or the whole target.
     bool lastFramePartial() const { return repaint_.partial(); }
     const std::vector<SDL_Rect>& lastRepainted() const { return repaint_.repainted(); }
 
 private:
-    struct Scaled {
-        int w = 0, h = 0;
-        SDL_Rect src{0, 0, 0, 0};     // the part of the image scaled to w x h
-        SDL_Rect window{0, 0, 0, 0};  // the part of that kept (the rest was off the target)
-        // Blitted straight onto our own surface, or an upload.
-        SDL_Surface* surface = nullptr;
-        SDL_Texture* tex = nullptr;
-        std::uint64_t used = 0;           // the frame that last drew it
-        std::shared_ptr<AlphaRuns> runs;  // of surface, made when first blended
-    };
-    struct Cached {
-        std::weak_ptr<void> token;
-        SDL_Surface* source = nullptr;    // the image's pixels (not owned)
-        SDL_Texture* tex = nullptr;       // uploaded when first needed
-        bool opaque = false;              // every pixel's alpha is 255
-        std::vector<Scaled> scaled;       // the sizes it was last drawn at, a few
-        std::shared_ptr<AlphaRuns> runs;  // of source, made when first blended
-    };
-    Cached* textureFor(TextureData& data);
-    SDL_Texture* upload(Cached& c);
-    Scaled* scaledFor(Cached& c, const SDL_Rect& src, int w, int h, const SDL_Rect& window);
-    void destroy(Cached& c);
-    void purgeDeadTextures();
-    void quad(Cached* tex, const Affine& toPixels, float w, float h, SDL_Color c);
-    void copy(Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c);
+    void quad(DrawnTextures::Cached* tex, const Affine& toPixels, float w, float h, SDL_Color c);
+    void copy(DrawnTextures::Cached& tex, float x, float y, int w, int h, int flip, SDL_Color c);
     bool blendFill(const SDL_Rect& px, SDL_Color c);
 
     SDL_Renderer* r_;
-    SoftBlitter blitter_;  // on forSurface's target, when it is RGBA32
+    DrawnTextures textures_;  // what has been drawn, uploaded and scaled
+    SoftBlitter blitter_;     // on forSurface's target, when it is RGBA32
     bool ownsRenderer_ = false;
     bool software_ = false;  // scaled copies pay, and the target keeps its pixels
     int depth_ = 0;
     const View* view_ = nullptr;
     Affine worldToPixels_;
     int outW_ = 0, outH_ = 0;
-    std::unordered_map<const TextureData*, Cached> cache_;
-    std::size_t uploads_ = 0;
     std::uint64_t framesDrawn_ = 0;
     std::function<void(const std::vector<SDL_Rect>*)> presentHook_;
 
