@@ -3,7 +3,7 @@
 # prints the apt-get line to run and stops.
 
 BRAINVALE_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev
-    libsdl2-ttf-dev libsdl2-mixer-dev libspng-dev libgtest-dev googletest libbenchmark-dev
+    libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev libspng-dev libgtest-dev googletest libbenchmark-dev
     nlohmann-json3-dev default-jdk-headless clang clang-format python3 xvfb)
 # What tools/assets/generate needs besides (building and playing never do).
 BRAINVALE_ASSET_PACKAGES=(python3 python3-cairo python3-pil fonts-comfortaa lame pngquant

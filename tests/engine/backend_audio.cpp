@@ -1,8 +1,13 @@
-// SDL_mixer audio on SDL's dummy driver: music and effects play, missing
-// files are silent with one log line each.
+// The audio on SDL's dummy driver: music and effects play, missing files
+// are silent with one log line each, the effects sound as SDL_mixer mixes
+// them and the music plays as decoded.
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "backend_support.h"
@@ -109,6 +114,190 @@ TEST(SdlAudioPlayer, PlaysAndStopsAndIsSilentForMissingFiles) {
     EXPECT_EQ(effectLines, 1);
     EXPECT_EQ(musicLines, 1);
     EXPECT_EQ(lines.size(), 2u);
+}
+
+// What the mixer hands the device, from the buffer after arm().
+class MixCapture {
+public:
+    MixCapture() { Mix_SetPostMix(&MixCapture::take, this); }
+    ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
+    std::vector<uint8_t> bytes() {
+        std::lock_guard<std::mutex> lock(m_);
+        return bytes_;
+    }
+    // Waits (real time: the dummy device plays at its pace) for n bytes.
+    std::vector<uint8_t> waitFor(size_t n) {
+        for (int i = 0; i < 1000 * BRAINVALE_TEST_SLOWDOWN; ++i) {
+            auto b = bytes();
+            if (b.size() >= n) return b;
+            SDL_Delay(10);
+        }
+        return bytes();
+    }
+
+private:
+    static void take(void* self, Uint8* out, int len) {
+        auto* c = static_cast<MixCapture*>(self);
+        std::lock_guard<std::mutex> lock(c->m_);
+        c->bytes_.insert(c->bytes_.end(), out, out + len);
+    }
+    std::mutex m_;
+    std::vector<uint8_t> bytes_;
+};
+
+// The first byte of the first buffer of `len` bytes that is not silent.
+size_t firstSounding(const std::vector<uint8_t>& b, size_t len) {
+    for (size_t at = 0; at + len <= b.size(); at += len)
+        for (size_t i = at; i < at + len; ++i)
+            if (b[i]) return at;
+    return b.size();
+}
+
+std::string asset(const char* rel) {
+    return std::string(BRAINVALE_ASSET_DIR) + "/" + rel;
+}
+
+// The effects decode to the very samples SDL_mixer would mix at the same
+// device format: the game's MP3s and a WAV at another rate.
+TEST(SdlAudioPlayer, EffectsDecodeAsTheMixerDecodesThem) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    Scratch scratch;
+    writeTone(scratch.path("tone.wav"));
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    Mix_Init(MIX_INIT_MP3);
+    const SDL_AudioSpec spec = EffectDevice::spec();
+    ASSERT_EQ(Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples), 0);
+    for (std::string path :
+         {asset("raw/button_click.mp3"), asset("raw/button_number.mp3"), asset("raw/pass.mp3"),
+          asset("raw/opendoor.mp3"), asset("raw/opendoor_coins.mp3"), scratch.path("tone.wav")}) {
+        SCOPED_TRACE(path);
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << Mix_GetError();
+        auto sound = loadEffect(path);
+        ASSERT_TRUE(sound);
+        ASSERT_EQ(sound->data.size(), chunk->alen);
+        EXPECT_EQ(std::memcmp(sound->data.data(), chunk->abuf, chunk->alen), 0);
+        Mix_FreeChunk(chunk);
+    }
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// An effect mixed on its own device gives the samples SDL_mixer gives for
+// it on a channel: gain, panning, a loop's seam.
+TEST(SdlAudioPlayer, EffectsMixAsTheMixerMixesThem) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    Scratch scratch;
+    writeTone(scratch.path("tone.wav"), 0.1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    const SDL_AudioSpec spec = EffectDevice::spec();
+    const size_t len = spec.samples * 4u;
+    auto sound = loadEffect(scratch.path("tone.wav"));
+    ASSERT_TRUE(sound);
+    struct Case {
+        bool loop;
+        float pan, gain;
+        Uint8 left, right;  // SDL_mixer's panning for pan
+        int volume;
+    };
+    for (Case c : {Case{false, 0.f, 1.f, 255, 255, 128}, Case{false, -0.5f, 0.5f, 255, 128, 64},
+                   Case{true, 1.f, 0.8f, 0, 255, 102}}) {
+        SCOPED_TRACE(c.pan);
+        ASSERT_EQ(Mix_OpenAudio(spec.freq, spec.format, spec.channels, spec.samples), 0);
+        Mix_Chunk* chunk = Mix_LoadWAV(scratch.path("tone.wav").c_str());
+        ASSERT_NE(chunk, nullptr);
+        const size_t want = 12 * len;  // the tone is 4.3 buffers: loops twice
+        std::vector<uint8_t> theirs;
+        {
+            MixCapture capture;
+            int ch = Mix_PlayChannel(-1, chunk, c.loop ? -1 : 0);
+            ASSERT_GE(ch, 0);
+            Mix_Volume(ch, c.volume);
+            Mix_SetPanning(ch, c.left, c.right);
+            auto all = capture.waitFor(want + 4 * len);
+            Mix_HaltChannel(-1);
+            const size_t at = firstSounding(all, len);
+            ASSERT_LE(at + want, all.size());
+            theirs.assign(all.begin() + static_cast<long>(at),
+                          all.begin() + static_cast<long>(at + want));
+        }
+        Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+
+        // Mixed by hand, buffer by buffer, as the audio thread would.
+        EffectDevice mixer(EffectDevice::Output::None);
+        ASSERT_EQ(mixer.play(&*sound, c.loop, c.pan, c.gain), 1u);
+        std::vector<uint8_t> ours(want);
+        for (size_t at = 0; at < want; at += len)
+            mixer.mix(ours.data() + at, static_cast<int>(len));
+        EXPECT_TRUE(ours == theirs);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The effects' device opens for a sound and closes once all have been
+// quiet for a while, and opens again for the next.
+TEST(SdlAudioPlayer, TheEffectsDeviceIsOpenOnlyAroundSounds) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    Scratch scratch;
+    writeTone(scratch.path("tone.wav"), 0.05);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
+    auto sound = loadEffect(scratch.path("tone.wav"));
+    ASSERT_TRUE(sound);
+    {
+        EffectDevice device;
+        EXPECT_FALSE(device.isOpen());
+        for (int round = 0; round < 2; ++round) {
+            ASSERT_NE(device.play(&*sound, false, 0.f, 1.f), 0u) << device.openError();
+            EXPECT_TRUE(device.isOpen());
+            for (int i = 0; i < 500 * BRAINVALE_TEST_SLOWDOWN && device.isOpen(); ++i)
+                SDL_Delay(10);
+            EXPECT_FALSE(device.isOpen());
+        }
+        // A looping sound keeps it open until stopped.
+        ASSERT_NE(device.play(&*sound, true, 0.f, 1.f), 0u);
+        SDL_Delay(1000);
+        EXPECT_TRUE(device.isOpen());
+        device.stopAll();
+        for (int i = 0; i < 500 * BRAINVALE_TEST_SLOWDOWN && device.isOpen(); ++i) SDL_Delay(10);
+        EXPECT_FALSE(device.isOpen());
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// The music's device runs at the track's rate (22.05 kHz), so the track
+// reaches it sample for sample as decoded, nothing resampled.
+TEST(SdlAudioPlayer, TheMusicPlaysAsDecoded) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    const std::string music = asset("raw/music.mp3");
+    ASSERT_EQ(audioFileRate(music), 22050);
+    Assets::setRoot(BRAINVALE_ASSET_DIR);
+    SdlAudio audio;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+    EXPECT_EQ(rate, 22050);
+    SDL_AudioSpec spec{};
+    spec.freq = rate;
+    spec.format = format;
+    spec.channels = static_cast<Uint8>(channels);
+    auto decoded = loadSound(music, spec);
+    ASSERT_TRUE(decoded);
+    const size_t len = 4096u * 4u, want = 3 * len;
+    std::vector<uint8_t> played;
+    {
+        MixCapture capture;
+        audio.playBackgroundMusic("raw/music.mp3", true);
+        auto all = capture.waitFor(want + 4 * len);
+        const size_t at = firstSounding(all, len);
+        ASSERT_LE(at + want, all.size());
+        played.assign(all.begin() + static_cast<long>(at),
+                      all.begin() + static_cast<long>(at + want));
+    }
+    audio.stopBackgroundMusic();
+    ASSERT_GE(decoded->data.size(), want);
+    EXPECT_TRUE(std::equal(played.begin(), played.end(), decoded->data.begin()));
 }
 
 }  // namespace

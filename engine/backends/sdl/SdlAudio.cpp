@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "eng/Assets.h"
 #include "eng/Log.h"
@@ -34,6 +35,32 @@ void quietAlsa() {
 
 }  // namespace
 
+// A device at the track's own rate takes it without resampling; buffers of
+// about 0.19 s wake its thread five times a second. The effects, which must
+// start with a tap, have a device of their own, open while they play.
+constexpr double kMusicBufferSeconds = 0.186;
+
+// Where the driver offers one output device only (a browser, SDL's dummy
+// and disk drivers), the effects share the music's device, as SDL_mixer's
+// channels: in a browser at 44.1 kHz in 46 ms buffers, so that a tap's
+// sound starts with it; on the silent drivers as the music's device is.
+#ifdef __EMSCRIPTEN__
+constexpr int kSharedRate = 44100;
+constexpr int kSharedFrames = 2048;
+#else
+constexpr int kSharedRate = 22050;
+constexpr int kSharedFrames = 4096;
+#endif
+
+bool oneOutputOnly() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    const char* driver = SDL_GetCurrentAudioDriver();
+    return driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "disk") == 0);
+#endif
+}
+
 SdlAudio::SdlAudio() {
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -41,24 +68,49 @@ SdlAudio::SdlAudio() {
         return;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        log("audio: cannot open the mixer (%s); playing nothing", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    ready_ = true;
+    shared_ = oneOutputOnly();
+    if (shared_) {
+        if (openMixer(kSharedRate, kSharedFrames)) Mix_AllocateChannels(32);
+    } else {
+#ifndef __EMSCRIPTEN__
+        effects_ = std::make_unique<EffectDevice>();
+#endif
     }
-    Mix_AllocateChannels(32);
-    open_ = true;
 }
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
+    if (!ready_) return;
+#ifndef __EMSCRIPTEN__
+    effects_.reset();
+#endif
+    closeMixer();
+    for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudio::openMixer(int rate, int frames) {
+    if (mixOpen_) return true;
+    if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, 2, frames) != 0) {
+        if (!mixFailed_) log("audio: cannot open the mixer (%s); playing nothing", Mix_GetError());
+        mixFailed_ = true;
+        return false;
+    }
+    mixOpen_ = true;
+    mixRate_ = rate;
+    return true;
+}
+
+void SdlAudio::closeMixer() {
+    if (!mixOpen_) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
     if (music_) Mix_FreeMusic(music_);
-    for (auto& [path, c] : chunks_) Mix_FreeChunk(c);
+    music_ = nullptr;
+    musicPath_.clear();
     Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixOpen_ = false;
 }
 
 void SdlAudio::missing(const std::string& relPath, const char* what) {
@@ -67,17 +119,28 @@ void SdlAudio::missing(const std::string& relPath, const char* what) {
 }
 
 void SdlAudio::playBackgroundMusic(const std::string& relPath, bool loop) {
-    if (!open_) return;
+    if (!ready_) return;
     // The track already playing goes on: screens ask for it each time they
     // are built.
     if (music_ && musicPath_ == relPath && Mix_PlayingMusic()) return;
     if (!music_ || musicPath_ != relPath) {
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(music_);
+        if (music_) {
+            Mix_HaltMusic();
+            Mix_FreeMusic(music_);
+        }
         music_ = nullptr;
         musicPath_.clear();
         auto full = Assets::resolve(relPath);
         if (!full) return;  // refused: Assets logged it
+#ifndef __EMSCRIPTEN__
+        if (!shared_) {
+            const int rate = audioFileRate(*full).value_or(44100);
+            if (mixOpen_ && rate != mixRate_) closeMixer();
+            const auto blocks = std::max(1L, std::lround(rate * kMusicBufferSeconds / 1024));
+            if (!openMixer(rate, static_cast<int>(blocks) * 1024)) return;
+        }
+#endif
+        if (!mixOpen_) return;
         music_ = Mix_LoadMUS(full->c_str());
         if (!music_) {
             missing(relPath, "music");
@@ -89,7 +152,11 @@ void SdlAudio::playBackgroundMusic(const std::string& relPath, bool loop) {
 }
 
 void SdlAudio::stopBackgroundMusic(bool releaseData) {
-    if (!open_) return;
+    if (!mixOpen_) return;
+    if (!shared_) {
+        closeMixer();  // nothing else plays on it
+        return;
+    }
     Mix_HaltMusic();
     if (releaseData && music_) {
         Mix_FreeMusic(music_);
@@ -99,12 +166,22 @@ void SdlAudio::stopBackgroundMusic(bool releaseData) {
 }
 
 bool SdlAudio::isBackgroundMusicPlaying() const {
-    return open_ && Mix_PlayingMusic() != 0;
+    return mixOpen_ && Mix_PlayingMusic() != 0;
+}
+
+bool SdlAudio::effectDeviceOpen() {
+#ifndef __EMSCRIPTEN__
+    if (effects_) return effects_->isOpen();
+#endif
+    return shared_ && mixOpen_;
 }
 
 unsigned SdlAudio::playEffect(const std::string& relPath, bool loop, float /*pitch*/, float pan,
                               float gain) {
-    if (!open_) return 0;
+#ifndef __EMSCRIPTEN__
+    if (effects_) return playOnEffectDevice(relPath, loop, pan, gain);
+#endif
+    if (!mixOpen_ || !shared_) return 0;
     Mix_Chunk* chunk = nullptr;
     auto it = chunks_.find(relPath);
     if (it != chunks_.end()) {
@@ -129,8 +206,35 @@ unsigned SdlAudio::playEffect(const std::string& relPath, bool loop, float /*pit
     return static_cast<unsigned>(ch) + 1;
 }
 
+#ifndef __EMSCRIPTEN__
+unsigned SdlAudio::playOnEffectDevice(const std::string& relPath, bool loop, float pan,
+                                      float gain) {
+    auto it = sounds_.find(relPath);
+    if (it == sounds_.end()) {
+        auto full = Assets::resolve(relPath);
+        if (!full) return 0;
+        auto sound = loadEffect(*full);
+        if (!sound) {
+            missing(relPath, "effect");
+            return 0;
+        }
+        it = sounds_.emplace(relPath, std::make_unique<EffectSound>(std::move(*sound))).first;
+    }
+    unsigned id = effects_->play(it->second.get(), loop, pan, gain);
+    if (!id && !effects_->openError().empty() && !effectsFailed_) {
+        log("audio: cannot open the effects' device (%s); no effects",
+            effects_->openError().c_str());
+        effectsFailed_ = true;
+    }
+    return id;
+}
+#endif
+
 void SdlAudio::stopAllEffects() {
-    if (open_) Mix_HaltChannel(-1);
+#ifndef __EMSCRIPTEN__
+    if (effects_) effects_->stopAll();
+#endif
+    if (shared_ && mixOpen_) Mix_HaltChannel(-1);
 }
 
 }  // namespace eng

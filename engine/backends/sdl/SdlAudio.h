@@ -1,41 +1,65 @@
-// Music and effects through SDL_mixer. Missing or unreadable files are
-// silent (one log line per path). Pitch is not supported by SDL_mixer and
-// is ignored.
+// Music through SDL_mixer, effects on a device of their own (where the
+// driver has one output only, through SDL_mixer on the music's). Missing or unreadable files are
+// silent (one log line per path). Pitch is not supported and is ignored.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
 #include "eng/Audio.h"
+#ifndef __EMSCRIPTEN__
+#include "sdl/SdlEffects.h"
+#endif
 
 namespace eng {
 
 class SdlAudio : public AudioPlayer {
 public:
-    SdlAudio();  // opens the audio device; without one everything is silent
+    SdlAudio();  // without an audio device everything is silent
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     void playBackgroundMusic(const std::string& relPath, bool loop) override;
+    // With a device of its own the music's device closes while no music
+    // plays, so the track is let go either way: played again, it starts
+    // from the beginning as ever.
     void stopBackgroundMusic(bool releaseData = false) override;
     bool isBackgroundMusicPlaying() const override;
     unsigned playEffect(const std::string& relPath, bool loop, float pitch, float pan,
                         float gain) override;
     void stopAllEffects() override;
 
+    // Whether the music's and the effects' devices are open (the effects'
+    // is the music's where the driver has one output only).
+    bool musicDeviceOpen() const { return mixOpen_; }
+    bool effectDeviceOpen();
+
 private:
     void missing(const std::string& relPath, const char* what);
+    bool openMixer(int rate, int frames);
+    void closeMixer();
 
-    bool open_ = false;
+    bool ready_ = false;   // the audio subsystem is up
+    bool shared_ = false;  // the effects play on the music's device
+    bool mixOpen_ = false;
+    bool mixFailed_ = false;  // said once
     Mix_Music* music_ = nullptr;
     std::string musicPath_;
-    std::map<std::string, Mix_Chunk*> chunks_;
+    int mixRate_ = 0;
     std::set<std::string> reported_;
+    std::map<std::string, Mix_Chunk*> chunks_;  // on the shared device
+#ifndef __EMSCRIPTEN__
+    unsigned playOnEffectDevice(const std::string& relPath, bool loop, float pan, float gain);
+    std::map<std::string, std::unique_ptr<EffectSound>> sounds_;
+    std::unique_ptr<EffectDevice> effects_;
+    bool effectsFailed_ = false;  // said once
+#endif
 };
 
 }  // namespace eng
