@@ -153,10 +153,12 @@ void SdlAudio::playBackgroundMusic(const std::string& relPath, bool loop) {
 
 void SdlAudio::stopBackgroundMusic(bool releaseData) {
     if (!mixOpen_) return;
-    if (!shared_) {
+    if (!shared_ && releaseData) {
         closeMixer();  // nothing else plays on it
         return;
     }
+    // Kept open: some drivers wait for two buffers to play out as they
+    // close, a freeze at the tap that turns the music off.
     Mix_HaltMusic();
     if (releaseData && music_) {
         Mix_FreeMusic(music_);

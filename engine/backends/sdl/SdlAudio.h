@@ -26,9 +26,8 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     void playBackgroundMusic(const std::string& relPath, bool loop) override;
-    // With a device of its own the music's device closes while no music
-    // plays, so the track is let go either way: played again, it starts
-    // from the beginning as ever.
+    // releaseData also closes the music's device (where it has one of its
+    // own).
     void stopBackgroundMusic(bool releaseData = false) override;
     bool isBackgroundMusicPlaying() const override;
     unsigned playEffect(const std::string& relPath, bool loop, float pitch, float pan,

@@ -195,7 +195,7 @@ void EffectDevice::stopAll() {
 
 bool EffectDevice::isOpen() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return dev_ != 0;
+    return dev_ != 0 || closing_;
 }
 
 void EffectDevice::callback(void* self, Uint8* out, int len) {
@@ -262,10 +262,19 @@ void EffectDevice::closeWhenQuiet() {
         bool idle = quietFrames_ >= kQuietFrames;
         SDL_UnlockAudioDevice(dev_);
         if (idle) {
-            SDL_CloseAudioDevice(dev_);
+            // Paused, its thread calls back no more; closed without the
+            // lock, as some drivers wait for their buffers to play out
+            // while a tap's sound may want a device already.
+            const SDL_AudioDeviceID old = dev_;
+            SDL_PauseAudioDevice(old, 1);
             dev_ = 0;
             quietFrames_ = 0;
             signalled_ = false;
+            closing_ = true;
+            lock.unlock();
+            SDL_CloseAudioDevice(old);
+            lock.lock();
+            closing_ = false;
         }
     }
 }

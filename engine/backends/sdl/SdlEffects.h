@@ -51,7 +51,7 @@ public:
     // voices play. Pan and gain as SDL_mixer's panning and channel volume.
     unsigned play(const EffectSound* sound, bool loop, float pan, float gain);
     void stopAll();
-    bool isOpen();
+    bool isOpen();  // also while closing
     const std::string& openError() const { return openError_; }
 
     // What the device plays next: len bytes of the voices mixed, as the
@@ -81,6 +81,7 @@ private:
     SDL_AudioDeviceID dev_ = 0;
     bool quiet_ = false;  // the device has been silent for kQuietFrames
     bool stop_ = false;
+    bool closing_ = false;  // a device quiet too long is being closed
     std::string openError_;
     std::thread closer_;
 };
