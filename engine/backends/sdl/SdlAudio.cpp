@@ -38,7 +38,9 @@ void quietAlsa() {
 // A device at the track's own rate takes it without resampling; buffers of
 // about 0.19 s wake its thread five times a second. The effects, which must
 // start with a tap, have a device of their own, open while they play.
+#ifndef __EMSCRIPTEN__
 constexpr double kMusicBufferSeconds = 0.186;
+#endif
 
 // Where the driver offers one output device only (a browser, SDL's dummy
 // and disk drivers), the effects share the music's device, as SDL_mixer's
