@@ -300,4 +300,35 @@ TEST(SdlAudioPlayer, TheMusicPlaysAsDecoded) {
     EXPECT_TRUE(std::equal(played.begin(), played.end(), decoded->data.begin()));
 }
 
+// Where the driver refuses a second output device (as SDL's dummy does),
+// whichever of music and effects comes second makes them share one.
+TEST(SdlAudioPlayer, EffectsShareTheMusicsDeviceWhereTheDriverHasOneOutput) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    Scratch scratch;
+    writeTone(scratch.path("tone.wav"), 0.05);
+    writeTone(scratch.path("long.wav"), 10, 22050);
+    Assets::setRoot(scratch.dir());
+    {
+        SdlAudio audio(SdlAudio::Devices::Separate);
+        audio.playBackgroundMusic("long.wav", true);
+        ASSERT_TRUE(audio.musicDeviceOpen());
+        int rate = 0;
+        ASSERT_EQ(Mix_QuerySpec(&rate, nullptr, nullptr), 1);
+        EXPECT_EQ(rate, 22050);  // the track's own
+        EXPECT_FALSE(audio.effectDeviceOpen());
+        EXPECT_NE(audio.playEffect("tone.wav", false, 1.f, 0.f, 1.f), 0u);
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        EXPECT_TRUE(audio.effectDeviceOpen());  // the music's
+    }
+    {
+        SdlAudio audio(SdlAudio::Devices::Separate);
+        EXPECT_NE(audio.playEffect("tone.wav", true, 1.f, 0.f, 1.f), 0u);
+        EXPECT_TRUE(audio.effectDeviceOpen());
+        EXPECT_FALSE(audio.musicDeviceOpen());
+        audio.playBackgroundMusic("long.wav", true);
+        EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        EXPECT_NE(audio.playEffect("tone.wav", false, 1.f, 0.f, 1.f), 0u);
+    }
+}
+
 }  // namespace

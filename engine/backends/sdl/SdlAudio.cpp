@@ -63,7 +63,7 @@ bool oneOutputOnly() {
 #endif
 }
 
-SdlAudio::SdlAudio() {
+SdlAudio::SdlAudio(Devices devices) {
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log("audio: no audio device (%s); playing nothing", SDL_GetError());
@@ -71,14 +71,22 @@ SdlAudio::SdlAudio() {
     }
     Mix_Init(MIX_INIT_MP3);
     ready_ = true;
-    shared_ = oneOutputOnly();
-    if (shared_) {
-        if (openMixer(kSharedRate, kSharedFrames)) Mix_AllocateChannels(32);
+    if (devices == Devices::Auto && oneOutputOnly()) {
+        shareOneDevice();
     } else {
 #ifndef __EMSCRIPTEN__
         effects_ = std::make_unique<EffectDevice>();
 #endif
     }
+}
+
+void SdlAudio::shareOneDevice() {
+    shared_ = true;
+#ifndef __EMSCRIPTEN__
+    effects_.reset();
+    sounds_.clear();
+#endif
+    if (mixOpen_ || openMixer(kSharedRate, kSharedFrames)) Mix_AllocateChannels(32);
 }
 
 SdlAudio::~SdlAudio() {
@@ -92,9 +100,10 @@ SdlAudio::~SdlAudio() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudio::openMixer(int rate, int frames) {
+bool SdlAudio::openMixer(int rate, int frames, bool say) {
     if (mixOpen_) return true;
     if (Mix_OpenAudio(rate, MIX_DEFAULT_FORMAT, 2, frames) != 0) {
+        if (!say) return false;
         if (!mixFailed_) log("audio: cannot open the mixer (%s); playing nothing", Mix_GetError());
         mixFailed_ = true;
         return false;
@@ -139,7 +148,13 @@ void SdlAudio::playBackgroundMusic(const std::string& relPath, bool loop) {
             const int rate = audioFileRate(*full).value_or(44100);
             if (mixOpen_ && rate != mixRate_) closeMixer();
             const auto blocks = std::max(1L, std::lround(rate * kMusicBufferSeconds / 1024));
-            if (!openMixer(rate, static_cast<int>(blocks) * 1024)) return;
+            const int frames = static_cast<int>(blocks) * 1024;
+            const bool effectsOpen = effects_ && effects_->isOpen();
+            if (!openMixer(rate, frames, !effectsOpen) && effectsOpen) {
+                // A driver with one output device, busy with the effects:
+                // from now on they share the music's.
+                shareOneDevice();
+            }
         }
 #endif
         if (!mixOpen_) return;
@@ -185,7 +200,9 @@ unsigned SdlAudio::playEffect(const std::string& relPath, bool loop, float /*pit
 #ifndef __EMSCRIPTEN__
     if (effects_) return playOnEffectDevice(relPath, loop, pan, gain);
 #endif
-    if (!mixOpen_ || !shared_) return 0;
+    if (!shared_) return 0;
+    if (!mixOpen_) shareOneDevice();  // closed with the track released
+    if (!mixOpen_) return 0;
     Mix_Chunk* chunk = nullptr;
     auto it = chunks_.find(relPath);
     if (it != chunks_.end()) {
@@ -225,6 +242,12 @@ unsigned SdlAudio::playOnEffectDevice(const std::string& relPath, bool loop, flo
         it = sounds_.emplace(relPath, std::make_unique<EffectSound>(std::move(*sound))).first;
     }
     unsigned id = effects_->play(it->second.get(), loop, pan, gain);
+    if (!id && !effects_->openError().empty() && mixOpen_) {
+        // A driver with one output device, busy with the music: the
+        // effects share it from now on.
+        shareOneDevice();
+        return playEffect(relPath, loop, 1.f, pan, gain);
+    }
     if (!id && !effects_->openError().empty() && !effectsFailed_) {
         log("audio: cannot open the effects' device (%s); no effects",
             effects_->openError().c_str());

@@ -20,7 +20,10 @@ namespace eng {
 
 class SdlAudio : public AudioPlayer {
 public:
-    SdlAudio();  // without an audio device everything is silent
+    // Auto: the effects' own device unless the driver has one output only;
+    // Separate tries it on any driver (and falls back when refused).
+    enum class Devices { Auto, Separate };
+    explicit SdlAudio(Devices devices = Devices::Auto);  // without a device all is silent
     ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -41,8 +44,9 @@ public:
 
 private:
     void missing(const std::string& relPath, const char* what);
-    bool openMixer(int rate, int frames);
+    bool openMixer(int rate, int frames, bool say = true);
     void closeMixer();
+    void shareOneDevice();  // the effects on the music's device from now on
 
     bool ready_ = false;   // the audio subsystem is up
     bool shared_ = false;  // the effects play on the music's device

@@ -158,6 +158,7 @@ unsigned EffectDevice::play(const EffectSound* sound, bool loop, float pan, floa
             openError_ = SDL_GetError();
             return 0;
         }
+        openError_.clear();
         opened = true;
     }
     if (dev_) SDL_LockAudioDevice(dev_);
