@@ -246,7 +246,7 @@ TEST(SdlAudioPlayer, TheEffectsDeviceIsOpenOnlyAroundSounds) {
     auto sound = loadEffect(scratch.path("tone.wav"));
     ASSERT_TRUE(sound);
     {
-        EffectDevice device;
+        EffectDevice device(EffectDevice::Output::Device, 22050);  // half a second
         EXPECT_FALSE(device.isOpen());
         for (int round = 0; round < 2; ++round) {
             ASSERT_NE(device.play(&*sound, false, 0.f, 1.f), 0u) << device.openError();

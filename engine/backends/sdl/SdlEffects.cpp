@@ -127,7 +127,8 @@ SDL_AudioSpec EffectDevice::spec() {
     return s;
 }
 
-EffectDevice::EffectDevice(Output output) : output_(output) {
+EffectDevice::EffectDevice(Output output, long quietFrames)
+    : output_(output), quietLimit_(quietFrames) {
     if (output_ == Output::Device) closer_ = std::thread([this] { closeWhenQuiet(); });
 }
 
@@ -244,7 +245,7 @@ void EffectDevice::mix(uint8_t* out, int len) {
     quietFrames_ += len / 4;
     // Never waits on the closer, which holds the lock while it joins this
     // thread: tried again at the next buffer.
-    if (quietFrames_ >= kQuietFrames && !signalled_ && mutex_.try_lock()) {
+    if (quietFrames_ >= quietLimit_ && !signalled_ && mutex_.try_lock()) {
         quiet_ = true;
         signalled_ = true;
         mutex_.unlock();
@@ -260,7 +261,7 @@ void EffectDevice::closeWhenQuiet() {
         quiet_ = false;
         if (!dev_) continue;
         SDL_LockAudioDevice(dev_);
-        bool idle = quietFrames_ >= kQuietFrames;
+        bool idle = quietFrames_ >= quietLimit_;
         SDL_UnlockAudioDevice(dev_);
         if (idle) {
             // Paused, its thread calls back no more; closed without the

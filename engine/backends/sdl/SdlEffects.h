@@ -1,6 +1,6 @@
 // Sound effects on an audio device of their own, mixed as SDL_mixer mixes
-// its channels. The device is open only while an effect plays (and half a
-// second after), so a quiet game keeps no audio thread waking for it; the
+// its channels. The device is open only while effects play (and ten seconds
+// after), so a still screen keeps no audio thread waking for it; the
 // music's device can then take long buffers without delaying a tap's sound.
 #pragma once
 
@@ -36,12 +36,14 @@ public:
     // sound that opens the device starts within two of them.
     static SDL_AudioSpec spec();
     static constexpr int kVoices = 32;
-    // How long all voices stay silent before the device closes.
-    static constexpr int kQuietFrames = 22050;
+    // How long all voices stay silent before the device closes: ten
+    // seconds, longer than a player's pause between taps, as opening a real
+    // device can take tens of milliseconds of the tap that asks for it.
+    static constexpr long kQuietFrames = 44100L * 10;
 
     // None: no device, only the voices and mix(), for a test to mix by hand.
     enum class Output { Device, None };
-    explicit EffectDevice(Output output = Output::Device);
+    explicit EffectDevice(Output output = Output::Device, long quietFrames = kQuietFrames);
     ~EffectDevice();
     EffectDevice(const EffectDevice&) = delete;
     EffectDevice& operator=(const EffectDevice&) = delete;
@@ -76,6 +78,7 @@ private:
     bool signalled_ = false;               // under the device's lock: quiet_ was set
 
     const Output output_;
+    const long quietLimit_;
     std::mutex mutex_;  // guards dev_ and the flags below
     std::condition_variable wake_;
     SDL_AudioDeviceID dev_ = 0;
