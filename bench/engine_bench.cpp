@@ -113,7 +113,7 @@ void BM_SoftwareFrame1080x1920(benchmark::State& state) {
     auto r = SdlRenderer::forSurface(target);
     for (auto _ : state) {
         r->beginFrame();
-        r->drawScene(d->getRunningScene());
+        drawScene(*r, d->getRunningScene());
         r->endFrame();
     }
     state.SetItemsProcessed(state.iterations());

@@ -121,7 +121,7 @@ struct Frames {
                 r = soft.get();
             }
             r->beginFrame();
-            r->drawScene(s);
+            drawScene(*r, s);
             r->endFrame();
         }
     }

@@ -90,11 +90,11 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
         eng::Scene* scene = eng::Director::getInstance()->getRunningScene();
         // First frame: uploads and text rasters, as on any screen's first show.
         ours->beginFrame();
-        ours->drawScene(scene);
+        drawScene(*ours, scene);
         ours->endFrame();
         eng::DrawList rec;
         rec.beginFrame();
-        rec.drawScene(scene);
+        drawScene(rec, scene);
         rec.endFrame();
         bench::PlainSdlLoop plain(plainTarget, rec.calls(), bench::viewToPixels(kW, kH));
         plain.frame();
@@ -114,7 +114,7 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
                 switch ((turn + k) % 3) {
                     case 0:
                         ours->beginFrame();
-                        ours->drawScene(scene);
+                        drawScene(*ours, scene);
                         ours->endFrame();
                         tOurs.push_back(bench::cpuSeconds() - t0);
                         break;
@@ -168,7 +168,7 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
             // The repainted frame against the plain loop's whole one.
             eng::DrawList now;
             now.beginFrame();
-            now.drawScene(scene);
+            drawScene(now, scene);
             now.endFrame();
             bench::PlainSdlLoop check(plainTarget, now.calls(), bench::viewToPixels(kW, kH));
             check.frame();
@@ -185,7 +185,7 @@ void frameBench(benchmark::State& state, const bench::SceneCase& sc) {
         const double v0 = bench::cpuSeconds();
         for (int i = 0; i < kVisits; ++i) {
             rec.beginFrame();
-            rec.drawScene(scene);
+            drawScene(rec, scene);
             rec.endFrame();
         }
         state.counters["visit_us"] = (bench::cpuSeconds() - v0) / kVisits * 1e6;

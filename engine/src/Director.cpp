@@ -130,14 +130,14 @@ Scene* Director::getShownScene() const {
 }
 
 void Director::drawFrame(Renderer& renderer) {
-    renderer.drawScene(getShownScene());
+    drawScene(renderer, getShownScene());
     if (overlay_) overlay_(renderer);
 }
 
 bool Director::present(Renderer& renderer) {
     DrawList& now = *frame_;
     now.beginFrame();
-    now.drawScene(getShownScene());
+    drawScene(now, getShownScene());
     if (overlay_) overlay_(now);  // compared as part of the frame: a fading note shows
     now.endFrame();
     const std::uint64_t viewRevision = view_ ? view_->revision() : 0;

@@ -1,11 +1,11 @@
 #include "eng/Platform.h"
 
-#include "eng/Scene.h"
-
 namespace eng {
 
-void Renderer::drawScene(Scene* scene) {
-    if (scene) scene->visit(*this, Affine::identity(), 255);
-}
+namespace {
+std::uint64_t gTextureSerial = 0;
+}  // namespace
+
+TextureData::TextureData() : serial_(++gTextureSerial) {}
 
 }  // namespace eng

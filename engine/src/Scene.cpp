@@ -22,4 +22,8 @@ void Scene::showContent() {
     Director::getInstance()->contentShown(this);
 }
 
+void drawScene(Renderer& r, Scene* scene) {
+    if (scene) scene->visit(r, Affine::identity(), 255);
+}
+
 }  // namespace eng

@@ -9,10 +9,7 @@ namespace eng {
 
 namespace {
 std::size_t gLiveTextures = 0;
-std::uint64_t gTextureSerial = 0;
 }  // namespace
-
-TextureData::TextureData() : serial_(++gTextureSerial) {}
 
 Texture::Texture(std::unique_ptr<TextureData> data, std::string key, bool placeholder)
     : data_(std::move(data)), key_(std::move(key)), placeholder_(placeholder) {

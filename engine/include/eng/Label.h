@@ -11,9 +11,6 @@ namespace eng {
 
 struct TextStyle;
 
-enum class TextHAlign { Left, Center, Right };
-enum class TextVAlign { Top, Center, Bottom };
-
 // A TrueType text label. Re-rasterised only when something that shows
 // changes (text, font, size, colour, outline, bold, alignment, width).
 class Label : public Node {

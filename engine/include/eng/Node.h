@@ -160,7 +160,7 @@ protected:
     ~Node() override;
     virtual bool init() { return true; }
 
-    friend class Renderer;
+    friend void drawScene(Renderer& r, Scene* scene);
     void visit(Renderer& r, const Affine& parentToWorld, uint8_t parentOpacity);
 
 private:

@@ -8,13 +8,27 @@
 #include <vector>
 
 #include "eng/Audio.h"
-#include "eng/Label.h"
-#include "eng/Texture.h"
 #include "eng/Types.h"
 
 namespace eng {
 
-class Scene;
+// Backend-owned pixel data (decoded image, rasterised text). Its pixels
+// never change: new pixels are a new TextureData, with a new serial, which
+// is how a frame's draw calls tell a replaced image from the same one.
+class TextureData {
+public:
+    TextureData();
+    virtual ~TextureData() = default;
+    TextureData(const TextureData&) = delete;
+    TextureData& operator=(const TextureData&) = delete;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // Unique in the process, never reused (an address may be).
+    std::uint64_t serial() const { return serial_; }
+
+private:
+    std::uint64_t serial_;
+};
 
 struct TextStyle {
     std::string fontPath;  // full path (already resolved)
@@ -73,9 +87,6 @@ public:
     // director presents nothing while its last frame is shown and nothing
     // changed; a renderer that keeps 0 is drawn every frame.
     virtual std::uint64_t shownFrame() const { return 0; }
-
-    // Draws the director's running scene (visits the tree).
-    void drawScene(Scene* scene);
 };
 
 class Platform {

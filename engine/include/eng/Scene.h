@@ -37,4 +37,7 @@ private:
     bool backLeaves_ = false;
 };
 
+// Draws `scene`'s tree through `r` (nothing for none).
+void drawScene(Renderer& r, Scene* scene);
+
 }  // namespace eng

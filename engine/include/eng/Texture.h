@@ -1,4 +1,4 @@
-// Textures: backend-owned pixels behind a shared, reference-counted
+// Textures: a backend's pixels (TextureData) behind a shared, reference-counted
 // texture, and the cache that gives one texture per asset path.
 #pragma once
 
@@ -8,28 +8,11 @@
 #include <set>
 #include <string>
 
+#include "eng/Platform.h"
 #include "eng/Ref.h"
 #include "eng/Types.h"
 
 namespace eng {
-
-// Backend-owned pixel data (decoded image, rasterised text). Its pixels
-// never change: new pixels are a new TextureData, with a new serial, which
-// is how a frame's draw calls tell a replaced image from the same one.
-class TextureData {
-public:
-    TextureData();
-    virtual ~TextureData() = default;
-    TextureData(const TextureData&) = delete;
-    TextureData& operator=(const TextureData&) = delete;
-    virtual int width() const = 0;
-    virtual int height() const = 0;
-    // Unique in the process, never reused (an address may be).
-    std::uint64_t serial() const { return serial_; }
-
-private:
-    std::uint64_t serial_;
-};
 
 class Texture : public Ref {
 public:

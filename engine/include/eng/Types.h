@@ -87,6 +87,10 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// How a text's lines sit in its box.
+enum class TextHAlign { Left, Center, Right };
+enum class TextVAlign { Top, Center, Bottom };
+
 struct Color3 {
     uint8_t r = 255, g = 255, b = 255;
     constexpr bool operator==(const Color3&) const = default;
