@@ -1,7 +1,6 @@
 #include "eng/Button.h"
 
-#include "Core.h"
-#include "eng/Director.h"
+#include "Services.h"
 #include "eng/Platform.h"
 #include "eng/Sprite.h"
 #include "eng/Texture.h"
@@ -42,7 +41,7 @@ void Button::deliver(TouchPhase phase) {
 
 void Button::onEnter() {
     Node::onEnter();
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* events = &detail::services().events;
     if (events->hasListener(listenerId_)) return;
     TouchHandlers h;
     h.swallow = true;

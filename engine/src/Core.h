@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "eng/Actions.h"
-#include "eng/Director.h"
 #include "eng/Node.h"
 #include "eng/Scheduler.h"
 
@@ -88,9 +87,8 @@ public:
     // Drops every schedule and action (Director::reset).
     void clear();
 
-    static CoreScheduler& get() {
-        return *static_cast<CoreScheduler*>(Director::getInstance()->getScheduler());
-    }
+    // The services' scheduler.
+    static CoreScheduler& get();
 
 private:
     // One schedule or action of this frame's run.

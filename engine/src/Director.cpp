@@ -3,7 +3,7 @@
 #include <chrono>
 #include <limits>
 
-#include "Core.h"
+#include "Services.h"
 #include "eng/DrawList.h"
 #include "eng/Node.h"
 #include "eng/Platform.h"
@@ -21,18 +21,39 @@ Director* Director::getInstance() {
     return d;
 }
 
-Director::Director()
-    : frame_(std::make_unique<DrawList>()),
-      shown_(std::make_unique<DrawList>()),
-      scheduler_(std::make_unique<CoreScheduler>()),
-      textures_(std::make_unique<TextureCache>()) {}
+Director::Director() : frame_(std::make_unique<DrawList>()), shown_(std::make_unique<DrawList>()) {
+    detail::Services& s = detail::services();
+    s.runningScene = [this] { return running_.get(); };
+    s.contentShown = [this](Scene* scene) { contentShown(scene); };
+}
 
 Director::~Director() {
     reset();
 }
 
+EventDispatcher* Director::getEventDispatcher() {
+    return &detail::services().events;
+}
+
+Scheduler* Director::getScheduler() const {
+    return &detail::services().scheduler;
+}
+
+TextureCache* Director::getTextureCache() const {
+    return &detail::services().textures;
+}
+
+Platform* Director::getPlatform() const {
+    return detail::services().platform;
+}
+
+void Director::setPlatform(Platform* p) {
+    detail::services().platform = p;
+}
+
 void Director::setView(std::unique_ptr<View> v) {
     view_ = std::move(v);
+    detail::services().view = view_.get();
     needsRedraw_ = true;
 }
 
@@ -45,7 +66,7 @@ Size Director::getVisibleSize() const {
 }
 
 double Director::now() const {
-    if (platform_) return platform_->wallClock();
+    if (Platform* p = getPlatform()) return p->wallClock();
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
@@ -65,7 +86,7 @@ double Director::timeUntilDue() const {
     }
     if (!animating_) return std::numeric_limits<double>::infinity();
     if (next_) return 0;
-    return scheduler_->timeUntilDue();
+    return detail::services().scheduler.timeUntilDue();
 }
 
 void Director::runWithScene(Scene* s) {
@@ -90,7 +111,7 @@ void Director::applyPendingScene() {
     if (old) {
         // Still current for its own cancel handlers.
         running_ = old;
-        events_.cancelAllTouches();
+        detail::services().events.cancelAllTouches();
         running_ = nullptr;
         old->onExit();
         old->cleanup();
@@ -185,25 +206,27 @@ void Director::mainLoop(float dt, Renderer* renderer) {
         return;
     }
     ++frames_;
-    bool idle = !next_ && scheduler_->idleFor(dt);
+    CoreScheduler& scheduler = detail::services().scheduler;
+    bool idle = !next_ && scheduler.idleFor(dt);
     if (idle) {
         std::lock_guard<std::mutex> lock(postedMutex_);
         idle = posted_.empty();
     }
     if (idle) {
-        scheduler_->idle(dt);
+        scheduler.idle(dt);
     } else {
         ++busyFrames_;
         runPosted();
         applyPendingScene();
-        scheduler_->update(dt);
+        scheduler.update(dt);
     }
     if (renderer) present(*renderer);
     AutoreleasePool::drain();
 }
 
 void Director::reset() {
-    events_.cancelAllTouches();
+    detail::Services& services = detail::services();
+    services.events.cancelAllTouches();
     RefPtr<Scene> old = std::move(running_);
     RefPtr<Scene> pending = std::move(next_);
     held_ = nullptr;
@@ -224,10 +247,10 @@ void Director::reset() {
         posted_.clear();
     }
     AutoreleasePool::drain();
-    static_cast<CoreScheduler*>(scheduler_.get())->clear();
-    events_.removeAll();
+    services.scheduler.clear();
+    services.events.removeAll();
     AutoreleasePool::drain();
-    textures_->removeAllTextures();
+    services.textures.removeAllTextures();
     animating_ = true;
     frames_ = busyFrames_ = 0;
     frame_->beginFrame();

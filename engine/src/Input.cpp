@@ -4,8 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Core.h"
-#include "eng/Director.h"
+#include "Services.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
 
@@ -73,7 +72,8 @@ struct EventDispatcher::Impl {
         for (auto& l : all)
             if (!l->dead) detail::NodeAccess::of(*l->owner).drawOrder = -1;
         int counter = 0;
-        if (Scene* s = Director::getInstance()->getRunningScene()) assign(s, counter);
+        auto& running = detail::services().runningScene;
+        if (Scene* s = running ? running() : nullptr) assign(s, counter);
         ordered.clear();
         for (auto& l : all)
             if (!l->dead && drawOrderOf(l.get()) >= 0) ordered.push_back(l.get());

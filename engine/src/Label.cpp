@@ -4,9 +4,8 @@
 #include <mutex>
 #include <set>
 
-#include "Core.h"
+#include "Services.h"
 #include "eng/Assets.h"
-#include "eng/Director.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
 #include "eng/Texture.h"
@@ -21,7 +20,7 @@ std::set<std::string>& warnedFonts() {
 }
 
 Graphics* graphics() {
-    Platform* p = Director::getInstance()->getPlatform();
+    Platform* p = detail::services().platform;
     return p ? &p->graphics() : nullptr;
 }
 

@@ -1,7 +1,6 @@
 #include "eng/Menu.h"
 
-#include "Core.h"
-#include "eng/Director.h"
+#include "Services.h"
 #include "eng/Input.h"
 #include "eng/Sprite.h"
 
@@ -48,7 +47,7 @@ void Menu::clearSelection() {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* events = &detail::services().events;
     if (events->hasListener(listener_)) return;
     TouchHandlers h;
     h.swallow = true;

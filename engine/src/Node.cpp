@@ -5,8 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Core.h"
-#include "eng/Director.h"
+#include "Services.h"
 #include "eng/Input.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
@@ -41,8 +40,7 @@ Node::~Node() {
         scheduler.unscheduleAll(this);
         scheduler.removeAllActions(this);
         scheduler.forget(this);
-        if (internal_->listeners > 0)
-            Director::getInstance()->getEventDispatcher()->removeListenersFor(this);
+        if (internal_->listeners > 0) detail::services().events.removeListenersFor(this);
     }
     --gLiveNodes;
 }
@@ -349,8 +347,7 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    if (internal_ && internal_->listeners > 0)
-        Director::getInstance()->getEventDispatcher()->removeListenersFor(this);
+    if (internal_ && internal_->listeners > 0) detail::services().events.removeListenersFor(this);
     forEachChildSafely(children_, [this](Node* c) {
         if (c->parent_ == this) c->cleanup();
     });

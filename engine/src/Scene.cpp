@@ -1,6 +1,6 @@
 #include "eng/Scene.h"
 
-#include "eng/Director.h"
+#include "Services.h"
 
 namespace eng {
 
@@ -13,13 +13,13 @@ Scene* Scene::create() {
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(detail::services().winSize());
     return true;
 }
 
 void Scene::showContent() {
     waits_ = false;
-    Director::getInstance()->contentShown(this);
+    if (auto& shown = detail::services().contentShown) shown(this);
 }
 
 void drawScene(Renderer& r, Scene* scene) {

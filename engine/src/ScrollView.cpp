@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Core.h"
-#include "eng/Director.h"
+#include "Services.h"
 #include "eng/Platform.h"
 
 namespace eng {
@@ -224,7 +223,7 @@ void ScrollView::wake() {
 void ScrollView::onEnter() {
     Layer::onEnter();
     wake();
-    EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+    EventDispatcher* events = &detail::services().events;
     if (!events->hasListener(scroll_->wheel))
         scroll_->wheel = events->addWheelListener(
             this, [this](Vec2 world, Vec2 notches) { return turnWheel(world, notches); });

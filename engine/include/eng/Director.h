@@ -107,12 +107,14 @@ public:
     Scene* getRunningScene() const { return running_; }
 
     // --- services -----------------------------------------------------
-    EventDispatcher* getEventDispatcher() { return &events_; }
-    Scheduler* getScheduler() const { return scheduler_.get(); }
-    TextureCache* getTextureCache() const { return textures_.get(); }
+    // The scene graph's own, which the director answers for; the platform
+    // and the view it hands to them.
+    EventDispatcher* getEventDispatcher();
+    Scheduler* getScheduler() const;
+    TextureCache* getTextureCache() const;
     // The platform: clock, audio, settings, file access, graphics loading.
-    Platform* getPlatform() const { return platform_; }
-    void setPlatform(Platform* p) { platform_ = p; }
+    Platform* getPlatform() const;
+    void setPlatform(Platform* p);
 
     // Wall-clock seconds since the Unix epoch (virtual in headless runs).
     double now() const;
@@ -153,10 +155,6 @@ private:
     RefPtr<Scene> held_;  // replaced, still drawn
     std::function<void(Renderer&)> overlay_;
     RefPtr<Scene> placeholder_;
-    EventDispatcher events_;
-    std::unique_ptr<Scheduler> scheduler_;
-    std::unique_ptr<TextureCache> textures_;
-    Platform* platform_ = nullptr;
     mutable std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
 };
