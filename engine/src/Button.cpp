@@ -1,6 +1,6 @@
 #include "eng/Button.h"
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Platform.h"
 #include "eng/Sprite.h"
 #include "eng/Texture.h"
@@ -41,7 +41,7 @@ void Button::deliver(TouchPhase phase) {
 
 void Button::onEnter() {
     Node::onEnter();
-    EventDispatcher* events = &detail::services().events;
+    EventDispatcher* events = &detail::graphServices().events;
     if (events->hasListener(listenerId_)) return;
     TouchHandlers h;
     h.swallow = true;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <limits>
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/DrawList.h"
 #include "eng/Node.h"
 #include "eng/Platform.h"
@@ -22,7 +22,7 @@ Director* Director::getInstance() {
 }
 
 Director::Director() : frame_(std::make_unique<DrawList>()), shown_(std::make_unique<DrawList>()) {
-    detail::Services& s = detail::services();
+    detail::GraphServices& s = detail::graphServices();
     s.runningScene = [this] { return running_.get(); };
     s.contentShown = [this](Scene* scene) { contentShown(scene); };
 }
@@ -32,28 +32,28 @@ Director::~Director() {
 }
 
 EventDispatcher* Director::getEventDispatcher() {
-    return &detail::services().events;
+    return &detail::graphServices().events;
 }
 
 Scheduler* Director::getScheduler() const {
-    return &detail::services().scheduler;
+    return &detail::graphServices().scheduler;
 }
 
 TextureCache* Director::getTextureCache() const {
-    return &detail::services().textures;
+    return &detail::graphServices().textures;
 }
 
 Platform* Director::getPlatform() const {
-    return detail::services().platform;
+    return detail::graphServices().platform;
 }
 
 void Director::setPlatform(Platform* p) {
-    detail::services().platform = p;
+    detail::graphServices().platform = p;
 }
 
 void Director::setView(std::unique_ptr<View> v) {
     view_ = std::move(v);
-    detail::services().view = view_.get();
+    detail::graphServices().view = view_.get();
     needsRedraw_ = true;
 }
 
@@ -86,7 +86,7 @@ double Director::timeUntilDue() const {
     }
     if (!animating_) return std::numeric_limits<double>::infinity();
     if (next_) return 0;
-    return detail::services().scheduler.timeUntilDue();
+    return detail::graphServices().scheduler.timeUntilDue();
 }
 
 void Director::runWithScene(Scene* s) {
@@ -111,7 +111,7 @@ void Director::applyPendingScene() {
     if (old) {
         // Still current for its own cancel handlers.
         running_ = old;
-        detail::services().events.cancelAllTouches();
+        detail::graphServices().events.cancelAllTouches();
         running_ = nullptr;
         old->onExit();
         old->cleanup();
@@ -206,7 +206,7 @@ void Director::mainLoop(float dt, Renderer* renderer) {
         return;
     }
     ++frames_;
-    CoreScheduler& scheduler = detail::services().scheduler;
+    CoreScheduler& scheduler = detail::graphServices().scheduler;
     bool idle = !next_ && scheduler.idleFor(dt);
     if (idle) {
         std::lock_guard<std::mutex> lock(postedMutex_);
@@ -225,7 +225,7 @@ void Director::mainLoop(float dt, Renderer* renderer) {
 }
 
 void Director::reset() {
-    detail::Services& services = detail::services();
+    detail::GraphServices& services = detail::graphServices();
     services.events.cancelAllTouches();
     RefPtr<Scene> old = std::move(running_);
     RefPtr<Scene> pending = std::move(next_);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
 
@@ -72,7 +72,7 @@ struct EventDispatcher::Impl {
         for (auto& l : all)
             if (!l->dead) detail::NodeAccess::of(*l->owner).drawOrder = -1;
         int counter = 0;
-        auto& running = detail::services().runningScene;
+        auto& running = detail::graphServices().runningScene;
         if (Scene* s = running ? running() : nullptr) assign(s, counter);
         ordered.clear();
         for (auto& l : all)

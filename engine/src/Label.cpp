@@ -4,7 +4,7 @@
 #include <mutex>
 #include <set>
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Assets.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
@@ -20,7 +20,7 @@ std::set<std::string>& warnedFonts() {
 }
 
 Graphics* graphics() {
-    Platform* p = detail::services().platform;
+    Platform* p = detail::graphServices().platform;
     return p ? &p->graphics() : nullptr;
 }
 

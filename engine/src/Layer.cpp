@@ -1,6 +1,6 @@
 #include "eng/Layer.h"
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Platform.h"
 
 namespace eng {
@@ -14,14 +14,14 @@ Layer* Layer::create() {
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(detail::services().winSize());
+    setContentSize(detail::graphServices().winSize());
     return true;
 }
 
 ColorLayer::ColorLayer() = default;
 
 ColorLayer* ColorLayer::create(const Color4& color) {
-    Size s = detail::services().winSize();
+    Size s = detail::graphServices().winSize();
     return create(color, s.width, s.height);
 }
 

@@ -1,6 +1,6 @@
 #include "eng/Menu.h"
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Input.h"
 #include "eng/Sprite.h"
 
@@ -47,7 +47,7 @@ void Menu::clearSelection() {
 
 void Menu::onEnter() {
     Layer::onEnter();
-    EventDispatcher* events = &detail::services().events;
+    EventDispatcher* events = &detail::graphServices().events;
     if (events->hasListener(listener_)) return;
     TouchHandlers h;
     h.swallow = true;

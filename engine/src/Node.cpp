@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Input.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
@@ -40,7 +40,7 @@ Node::~Node() {
         scheduler.unscheduleAll(this);
         scheduler.removeAllActions(this);
         scheduler.forget(this);
-        if (internal_->listeners > 0) detail::services().events.removeListenersFor(this);
+        if (internal_->listeners > 0) detail::graphServices().events.removeListenersFor(this);
     }
     --gLiveNodes;
 }
@@ -347,7 +347,8 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    if (internal_ && internal_->listeners > 0) detail::services().events.removeListenersFor(this);
+    if (internal_ && internal_->listeners > 0)
+        detail::graphServices().events.removeListenersFor(this);
     forEachChildSafely(children_, [this](Node* c) {
         if (c->parent_ == this) c->cleanup();
     });

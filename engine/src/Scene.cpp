@@ -1,6 +1,6 @@
 #include "eng/Scene.h"
 
-#include "Services.h"
+#include "GraphServices.h"
 
 namespace eng {
 
@@ -13,13 +13,13 @@ Scene* Scene::create() {
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint(Vec2(0.5f, 0.5f));
-    setContentSize(detail::services().winSize());
+    setContentSize(detail::graphServices().winSize());
     return true;
 }
 
 void Scene::showContent() {
     waits_ = false;
-    if (auto& shown = detail::services().contentShown) shown(this);
+    if (auto& shown = detail::graphServices().contentShown) shown(this);
 }
 
 void drawScene(Renderer& r, Scene* scene) {

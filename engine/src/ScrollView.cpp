@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Platform.h"
 
 namespace eng {
@@ -223,7 +223,7 @@ void ScrollView::wake() {
 void ScrollView::onEnter() {
     Layer::onEnter();
     wake();
-    EventDispatcher* events = &detail::services().events;
+    EventDispatcher* events = &detail::graphServices().events;
     if (!events->hasListener(scroll_->wheel))
         scroll_->wheel = events->addWheelListener(
             this, [this](Vec2 world, Vec2 notches) { return turnWheel(world, notches); });

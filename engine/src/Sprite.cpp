@@ -1,6 +1,6 @@
 #include "eng/Sprite.h"
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Platform.h"
 #include "eng/Texture.h"
 
@@ -22,7 +22,7 @@ bool Sprite::initWithFile(const std::string& imagePath) {
 }
 
 void Sprite::setTexture(const std::string& imagePath) {
-    texture_ = detail::services().textures.addImage(imagePath);
+    texture_ = detail::graphServices().textures.addImage(imagePath);
     path_ = imagePath;
     setContentSize(texture_ ? texture_->getContentSize() : Size());
 }

@@ -1,6 +1,6 @@
 #include "eng/Texture.h"
 
-#include "Services.h"
+#include "GraphServices.h"
 #include "eng/Assets.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
@@ -31,7 +31,7 @@ Size Texture::getContentSize() const {
 Texture* TextureCache::addImage(const std::string& relPath) {
     auto it = cache_.find(relPath);
     if (it != cache_.end()) return it->second;
-    Platform* platform = detail::services().platform;
+    Platform* platform = detail::graphServices().platform;
     std::unique_ptr<TextureData> data;
     bool placeholder = false;
     auto full = Assets::resolve(relPath);  // logs a refusal itself

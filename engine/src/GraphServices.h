@@ -21,7 +21,7 @@ class Scene;
 
 namespace detail {
 
-struct Services {
+struct GraphServices {
     CoreScheduler scheduler;
     EventDispatcher events;
     TextureCache textures;
@@ -38,7 +38,7 @@ struct Services {
 };
 
 // Made on first use, never destroyed: nodes may still be alive at exit.
-Services& services();
+GraphServices& graphServices();
 
 }  // namespace detail
 }  // namespace eng
