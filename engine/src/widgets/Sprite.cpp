@@ -1,8 +1,8 @@
 #include "eng/Sprite.h"
 
-#include "GraphServices.h"
 #include "eng/Platform.h"
 #include "eng/Texture.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -1,8 +1,8 @@
 #include "eng/Menu.h"
 
-#include "GraphServices.h"
 #include "eng/Input.h"
 #include "eng/Sprite.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

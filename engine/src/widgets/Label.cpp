@@ -4,11 +4,11 @@
 #include <mutex>
 #include <set>
 
-#include "GraphServices.h"
 #include "eng/Assets.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
 #include "eng/Texture.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -1,7 +1,7 @@
 #include "eng/Layer.h"
 
-#include "GraphServices.h"
 #include "eng/Platform.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -3,13 +3,13 @@
 #include <chrono>
 #include <limits>
 
-#include "GraphServices.h"
 #include "eng/DrawList.h"
 #include "eng/Node.h"
 #include "eng/Platform.h"
 #include "eng/Scene.h"
 #include "eng/Settings.h"
 #include "eng/Texture.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -1,9 +1,9 @@
 #include "eng/Texture.h"
 
-#include "GraphServices.h"
 #include "eng/Assets.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GraphServices.h"
 #include "eng/Platform.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -8,11 +8,11 @@
 
 #include <functional>
 
-#include "Core.h"
 #include "eng/Input.h"
 #include "eng/Texture.h"
 #include "eng/Types.h"
 #include "eng/View.h"
+#include "graph/Core.h"
 
 namespace eng {
 

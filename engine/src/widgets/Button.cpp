@@ -1,9 +1,9 @@
 #include "eng/Button.h"
 
-#include "GraphServices.h"
 #include "eng/Platform.h"
 #include "eng/Sprite.h"
 #include "eng/Texture.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "GraphServices.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

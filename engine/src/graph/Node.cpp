@@ -5,11 +5,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "GraphServices.h"
 #include "eng/Input.h"
 #include "eng/Log.h"
 #include "eng/Platform.h"
 #include "eng/Scene.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

@@ -1,6 +1,6 @@
 #include "eng/Scene.h"
 
-#include "GraphServices.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 

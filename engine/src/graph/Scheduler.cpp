@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "Core.h"
 #include "eng/Ref.h"
+#include "graph/Core.h"
 
 namespace eng {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "GraphServices.h"
 #include "eng/Node.h"
 #include "eng/Scene.h"
+#include "graph/GraphServices.h"
 
 namespace eng {
 
