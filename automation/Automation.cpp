@@ -22,9 +22,9 @@
 #include "core/ControlData.h"
 #include "core/HostRequest.h"
 #include "core/TradeHelper.h"
-#include "eng/Desktop.h"
 #include "eng/Engine.h"
 #include "eng/Headless.h"
+#include "eng/Startup.h"
 
 #ifndef BRAINVALE_ASSET_DIR
 #define BRAINVALE_ASSET_DIR "assets"
@@ -211,37 +211,6 @@ int refuse(const std::string& why) {
     return 2;
 }
 
-}  // namespace
-
-std::string claimDataFolder(const std::string& dir) {
-    std::string why;
-    eng::Settings::getInstance()->lock(eng::Runtime::settingsPath(AppDelegate::config(), dir), why);
-    return why;
-}
-
-std::string assetsProblem(const std::string& assetRoot) {
-    struct stat st {};
-    if (::stat(assetRoot.c_str(), &st) != 0)
-        return "the asset folder \"" + assetRoot + "\" cannot be read: " + std::strerror(errno);
-    if (!S_ISDIR(st.st_mode)) return "the asset folder \"" + assetRoot + "\" is not a folder";
-    // The first screen's pictures and the font: a folder without them is
-    // not the game's, whatever else it holds.
-    for (const char* file :
-         {"menu/menu_bg.jpg", "menu/menu_play.png", "img/img_bg.png", ControlData::kFont}) {
-        if (::stat((assetRoot + "/" + file).c_str(), &st) != 0)
-            return "the asset folder \"" + assetRoot + "\" does not hold the game's assets (no " +
-                   file + " in it)";
-    }
-    eng::Assets::setRoot(assetRoot);
-    auto full = eng::Assets::resolve(ControlData::kFont);
-    std::string why = full ? eng::fontProblem(*full) : "refused";
-    if (why.empty()) return why;
-    return std::string("the font ") + ControlData::kFont + " in \"" + assetRoot +
-           "\" cannot draw text: " + why;
-}
-
-namespace {
-
 // The saved game a script starts from, written where the launch reads it.
 std::string writeSave(const Script& script, const std::string& dataDir) {
     const eng::AppConfig config = AppDelegate::config();
@@ -394,8 +363,11 @@ int run(const Options& opts) {
     ho.dataDir = !scratch.path.empty()  ? scratch.path
                  : opts.dataDir.empty() ? eng::userDataDir(AppDelegate::config().dataFolderName)
                                         : opts.dataDir;
-    if (std::string held = claimDataFolder(ho.dataDir); !held.empty()) return refuse(held);
-    if (std::string assets = assetsProblem(ho.assetRoot); !assets.empty()) return refuse(assets);
+    if (std::string held = eng::claimDataFolder(AppDelegate::config(), ho.dataDir); !held.empty())
+        return refuse(held);
+    if (std::string assets = eng::assetsProblem(AppDelegate::config(), ho.assetRoot);
+        !assets.empty())
+        return refuse(assets);
     if (ownSave) {
         if (std::string save = writeSave(script, ho.dataDir); !save.empty()) return refuse(save);
     }

@@ -26,11 +26,4 @@ inline constexpr double kDefaultNow = 1767225600.0;
 // font were refused (then nothing ran).
 int run(const Options& opts);
 
-// What both modes check before the game starts, each empty when it holds:
-// the data folder is a folder this process now holds and can write in
-// (created if missing), and the asset folder is the game's, with a font
-// that can draw.
-std::string claimDataFolder(const std::string& dir);
-std::string assetsProblem(const std::string& assetRoot);
-
 }  // namespace automation

@@ -12,7 +12,7 @@
 
 #include "AutomationScript.h"
 #include "app/AppDelegate.h"
-#include "eng/Desktop.h"
+#include "eng/Startup.h"
 
 namespace automation {
 

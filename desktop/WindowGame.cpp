@@ -15,6 +15,7 @@
 #include "eng/Desktop.h"
 #include "eng/Engine.h"
 #include "eng/ScreenNotes.h"
+#include "eng/Startup.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
             !why.empty())
             return refuse(why);
     }
-    if (std::string why = automation::assetsProblem(args.assets); !why.empty()) return refuse(why);
+    if (std::string why = eng::assetsProblem(config, args.assets); !why.empty()) return refuse(why);
     std::optional<ScriptRecorder> recorder;
     if (!args.record.empty()) recorder.emplace();
 
@@ -86,7 +87,7 @@ int playInWindow(const WindowGameOptions& args, const WindowHooks& hooks) {
     opts.onNoDisplay = [&program](const std::string& why) { noDisplay(program, why); };
     // A second copy on one folder would undo the first one's saves.
     opts.beforeWindow = [&] {
-        if (std::string why = automation::claimDataFolder(dataDir); !why.empty())
+        if (std::string why = eng::claimDataFolder(config, dataDir); !why.empty())
             return refuse(why);
         std::string why;
         if (recorder && !recorder->open(args.record, why)) return refuse(why);

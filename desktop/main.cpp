@@ -15,6 +15,7 @@
 #include "app/AppDelegate.h"
 #include "eng/Desktop.h"
 #include "eng/Engine.h"
+#include "eng/Startup.h"
 
 #ifndef BRAINVALE_ASSET_DIR
 #define BRAINVALE_ASSET_DIR "assets"

@@ -54,6 +54,8 @@ eng::AppConfig AppDelegate::config() {
     c.settingsHeader = "brainvale-settings 1";
     c.designSize = kDesign;
     c.frameInterval = kFrameInterval;
+    c.firstAssets = {"menu/menu_bg.jpg", "menu/menu_play.png", "img/img_bg.png"};
+    c.font = ControlData::kFont;
     return c;
 }
 

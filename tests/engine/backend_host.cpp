@@ -8,6 +8,7 @@
 #include "eng/Desktop.h"
 #include "eng/DrawList.h"
 #include "eng/ScreenNotes.h"
+#include "eng/Startup.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlRenderer.h"
 

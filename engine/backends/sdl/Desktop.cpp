@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,6 +22,7 @@
 #include "eng/Runtime.h"
 #include "eng/ScreenNotes.h"
 #include "eng/Settings.h"
+#include "eng/Startup.h"
 #include "sdl/SdlAudio.h"
 #include "sdl/SdlGraphics.h"
 #include "sdl/SdlInput.h"
@@ -33,22 +33,6 @@
 #include "sdl/WindowPlacement.h"
 
 namespace eng {
-
-std::string userDataDir(const std::string& folderName) {
-    std::string base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;  // relative values are invalid by the XDG rules
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !home[0]) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : "/tmp";
-        }
-        base = std::string(home) + "/.local/share";
-    }
-    return base + "/" + folderName;
-}
 
 namespace {
 

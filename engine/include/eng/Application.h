@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "eng/Types.h"
 
@@ -27,6 +28,10 @@ struct AppConfig {
     std::string settingsHeader;                 // the settings file's first line
     Size designSize;                            // the canvas until the application fits its own
     double frameInterval = 0.0;  // seconds per frame until the application sets its own
+    // What the start looks for in the asset folder (eng::assetsProblem):
+    // the first screen's files, and the font its text is drawn in.
+    std::vector<std::string> firstAssets;
+    std::string font;
 };
 
 // --- requests that no backend acts on -----------------------------------

@@ -20,6 +20,7 @@
 #include "eng/ScrollView.h"
 #include "eng/Settings.h"
 #include "eng/Sprite.h"
+#include "eng/Startup.h"
 #include "eng/Texture.h"
 #include "eng/Types.h"
 #include "eng/View.h"

@@ -88,13 +88,4 @@ struct DesktopOptions {
 // folder cannot be locked (the log says why).
 int runDesktop(Application& app, const DesktopOptions& opts);
 
-// $XDG_DATA_HOME/<folder> or ~/.local/share/<folder> (the settings store
-// makes it when it first locks it).
-std::string userDataDir(const std::string& folderName);
-
-// Why the TrueType font at `fullPath` cannot draw text (missing, cut short,
-// a table that fails its checksum, no Latin letters or digits), or empty
-// when it can. Both the window and the headless mode draw with it.
-std::string fontProblem(const std::string& fullPath);
-
 }  // namespace eng
