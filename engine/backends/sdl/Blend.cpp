@@ -17,11 +17,11 @@
 // before the sanitizer's runtime is ready, and the program dies at start.
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__) && \
     !defined(__SANITIZE_THREAD__)
-#define BRAINVALE_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
-#define BRAINVALE_AVX2 1
+#define ENG_AVX2_CLONE __attribute__((target_clones("avx2", "default")))
+#define ENG_AVX2 1
 #else
-#define BRAINVALE_AVX2_CLONE
-#define BRAINVALE_AVX2 0
+#define ENG_AVX2_CLONE
+#define ENG_AVX2 0
 #endif
 
 namespace eng {
@@ -92,7 +92,7 @@ inline Uint32 blendPixel(Uint32 s, Uint32 d) {
     return rb | ga << 8;
 }
 
-#if BRAINVALE_AVX2
+#if ENG_AVX2
 // The same sums as the SSE2 loop of blendRun, eight pixels at a time.
 __attribute__((target("avx2"))) int blendRunAvx2(const Uint32* s, Uint32* d, int n) {
     const __m256i zero = _mm256_setzero_si256();
@@ -121,7 +121,7 @@ __attribute__((target("avx2"))) int blendRunAvx2(const Uint32* s, Uint32* d, int
 }
 #endif
 
-#if BRAINVALE_AVX2
+#if ENG_AVX2
 // blendUniform's sums, eight pixels at a time.
 __attribute__((target("avx2"))) int blendUniformAvx2(short r, short g, short b, short al, short inv,
                                                      Uint32* d, int n) {
@@ -148,7 +148,7 @@ void blendUniform(Uint32 s, Uint32* d, int n) {
     const Uint32 rbS = ((s & 0x00FF00FFu) * a >> 8) & 0x00FF00FFu;
     const Uint32 gaS = (((s >> 8) & 0xFFu) * a >> 8) | ((a - 1) << 16);
     int k = 0;
-#if BRAINVALE_AVX2
+#if ENG_AVX2
     if (n >= 8 && __builtin_cpu_supports("avx2"))
         k = blendUniformAvx2(static_cast<short>(rbS & 0xFF), static_cast<short>(gaS & 0xFF),
                              static_cast<short>(rbS >> 16), static_cast<short>(gaS >> 16),
@@ -181,7 +181,7 @@ void blendUniform(Uint32 s, Uint32* d, int n) {
 // CPU has SSE2 (SDL's MMX blit, twice as wide), eight with AVX2.
 void blendRun(const Uint32* s, Uint32* d, int n) {
     int k = 0;
-#if BRAINVALE_AVX2
+#if ENG_AVX2
     if (n >= 8 && __builtin_cpu_supports("avx2")) k = blendRunAvx2(s, d, n);
 #endif
 #ifdef __SSE2__
@@ -243,7 +243,7 @@ void AlphaRuns::blend(const SDL_Surface* src, SDL_Surface* dst, int x, int y, co
     }
 }
 
-BRAINVALE_AVX2_CLONE void fillRow(Uint8* p, int n, SDL_Color c) {
+ENG_AVX2_CLONE void fillRow(Uint8* p, int n, SDL_Color c) {
     const unsigned a = c.a, inva = 255 - a;
     const unsigned pr = c.r * a / 255, pg = c.g * a / 255, pb = c.b * a / 255;
     for (int x = 0; x < n; ++x, p += 4) {

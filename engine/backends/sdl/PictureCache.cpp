@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#ifdef BRAINVALE_SPNG
+#ifdef ENG_SPNG
 #include <spng.h>
 #include <zlib.h>
 #endif
@@ -147,7 +147,7 @@ std::shared_ptr<Picture> withSdlImage(const std::vector<unsigned char>& bytes, i
     return Picture::adopt(rgba);
 }
 
-#ifdef BRAINVALE_SPNG
+#ifdef ENG_SPNG
 std::uint32_t be32(const unsigned char* p) {
     return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
 }
@@ -199,7 +199,7 @@ std::shared_ptr<Picture> withSpng(const std::vector<unsigned char>& bytes, int m
 std::shared_ptr<Picture> decodePicture(const std::string& fullPath, int maxSide) {
     std::vector<unsigned char> bytes;
     if (!readFile(fullPath, bytes)) return nullptr;
-#ifdef BRAINVALE_SPNG
+#ifdef ENG_SPNG
     if (isPng(bytes.data(), bytes.size())) return withSpng(bytes, maxSide);
 #endif
     return withSdlImage(bytes, maxSide);

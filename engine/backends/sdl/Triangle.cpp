@@ -11,9 +11,9 @@
 #endif
 #if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
 #include <immintrin.h>
-#define BRAINVALE_AVX2 1
+#define ENG_AVX2 1
 #else
-#define BRAINVALE_AVX2 0
+#define ENG_AVX2 0
 #endif
 
 namespace eng {
@@ -200,7 +200,7 @@ void spanSse2(const Texels& img, Uint32* out, int n, SteppedQuotient tx, Stepped
 }
 #endif
 
-#if BRAINVALE_AVX2
+#if ENG_AVX2
 // The eight-pixel step of both texel coordinates, as quotient and
 // remainder of the triangle's area.
 struct Step8 {
@@ -322,7 +322,7 @@ __attribute__((target("avx2"))) void spanAvx2(const Texels& img, Uint32* out, in
 }
 #endif
 
-#if BRAINVALE_AVX2
+#if ENG_AVX2
 // blendTinted eight pixels at a time; returns how many it did.
 __attribute__((target("avx2"))) int tintedAvx2(const Uint32* s, Uint32* d, int n,
                                                const Tint& tint) {
@@ -359,7 +359,7 @@ bool texelPathAvailable(TexelPath path) {
             return false;
 #endif
         case TexelPath::Avx2:
-#if BRAINVALE_AVX2
+#if ENG_AVX2
             return __builtin_cpu_supports("avx2");
 #else
             return false;
@@ -426,7 +426,7 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
     const std::int64_t stepX = std::int64_t(dx0) * a0x + std::int64_t(dx1) * a1x;
     const std::int64_t stepY = std::int64_t(dx0) * a0y + std::int64_t(dx1) * a1y;
 
-#if BRAINVALE_AVX2
+#if ENG_AVX2
     // The lanes keep quotients and remainders in 32 bits: where the area is
     // small enough for a remainder and its step to add up there, and the
     // corners' products did not wrap (the texels inside are then a blend of
@@ -492,7 +492,7 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
                           box.x + lo;
             const int n = hi - lo + 1;
             switch (path) {
-#if BRAINVALE_AVX2
+#if ENG_AVX2
                 case TexelPath::Avx2:
                     spanAvx2(img, out, n, tx, ty, tint, step8, dst->pitch);
                     break;
@@ -511,7 +511,7 @@ void blendTriangle(const SDL_Surface* src, SDL_Point s0, SDL_Point s1, SDL_Point
 void blendTinted(const Uint32* s, Uint32* d, int n, SDL_Color c) {
     const Tint tint(c);
     int k = 0;
-#if BRAINVALE_AVX2
+#if ENG_AVX2
     if (bestTexelPath() == TexelPath::Avx2) k = tintedAvx2(s, d, n, tint);
 #endif
 #ifdef __SSE2__

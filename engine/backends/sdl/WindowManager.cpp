@@ -6,14 +6,14 @@
 
 #include <initializer_list>
 
-#if defined(BRAINVALE_X11)
+#if defined(ENG_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
 
 namespace eng {
 
-#if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#if defined(ENG_X11) && defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
 // The window's X display; null on another video driver.
@@ -28,7 +28,7 @@ Display* xDisplay(SDL_Window* win) {
 #endif
 
 bool withoutWindowManager(SDL_Window* win) {
-#if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#if defined(ENG_X11) && defined(SDL_VIDEO_DRIVER_X11)
     Display* x = xDisplay(win);
     if (!x) return false;
     // A window manager after the desktop conventions names itself here.
@@ -49,7 +49,7 @@ bool withoutWindowManager(SDL_Window* win) {
 }
 
 bool withoutGpu(SDL_Window* win) {
-#if defined(BRAINVALE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+#if defined(ENG_X11) && defined(SDL_VIDEO_DRIVER_X11)
     Display* x = xDisplay(win);
     if (!x) return false;
     for (const char* gpu : {"DRI3", "DRI2", "NV-GLX"}) {
