@@ -394,7 +394,6 @@ TEST(SettingsFolderAccess, ALostLockNeverLetsTwoCopiesOverwriteEachOther) {
         if (c.savesOn) {
             EXPECT_EQ(read(dir + kMain), saveOf(13));
             EXPECT_TRUE(told.empty()) << told[0];
-            EXPECT_TRUE(s.isSaving());
             // The new lock is held: a second copy is turned away.
             int fd = ::open(lock.c_str(), O_RDWR | O_CLOEXEC);
             EXPECT_GE(fd, 0);
@@ -407,7 +406,6 @@ TEST(SettingsFolderAccess, ALostLockNeverLetsTwoCopiesOverwriteEachOther) {
             EXPECT_EQ(told[0].rfind("Progress cannot be saved: another copy of the game", 0), 0u)
                 << told[0];
             EXPECT_EQ(log.count("Progress cannot be saved"), 1) << log.all();
-            EXPECT_FALSE(s.isSaving());
         }
         if (other >= 0) ::close(other);
         s.setNoticeSink({});

@@ -24,7 +24,6 @@ public:
     virtual void step(float dt) = 0;
     virtual bool isDone() const = 0;
     virtual void stop();
-    Node* getTarget() const { return target_; }
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
 

@@ -47,7 +47,6 @@ public:
     // Children in drawing order: by local z, then by order of arrival. The
     // parent holds them.
     const std::vector<RefPtr<Node>>& getChildren() const;
-    std::size_t getChildrenCount() const { return children_.size(); }
     Node* getChildByTag(int tag) const;
     Node* getParent() const { return parent_; }
     // The scene this node belongs to, or null when it is not in one.
@@ -60,7 +59,6 @@ public:
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return position_; }
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
-    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
     float getPositionX() const { return position_.x; }
     float getPositionY() const { return position_.y; }
 
@@ -69,7 +67,6 @@ public:
     virtual void setContentSize(const Size& s);
     const Size& getContentSize() const { return contentSize_; }
     // Layers and menus: the position is the lower-left corner.
-    bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     void setIgnoreAnchorPointForPosition(bool ignore);
 
     void setScale(float s);
@@ -103,8 +100,6 @@ public:
 
     void setTag(int t) { tag_ = t; }
     int getTag() const { return tag_; }
-    void setName(std::string n) { name_ = std::move(n); }
-    const std::string& getName() const { return name_; }
 
     // Node space <-> parent space.
     const Affine& getNodeToParentTransform() const;
@@ -172,7 +167,6 @@ private:
     int localZ_ = 0;
     std::uint64_t arrival_ = 0;
     int tag_ = -1;
-    std::string name_;
     Vec2 position_;
     Vec2 anchor_;
     Size contentSize_;

@@ -27,7 +27,6 @@ public:
     enum class Direction { Horizontal, Vertical, Both };
     static ScrollView* create(const Size& viewSize);
     void setDirection(Direction d) { direction_ = d; }
-    Direction getDirection() const { return direction_; }
     void setViewSize(const Size& s);
     const Size& getViewSize() const { return viewSize_; }
     void setInnerContainerSize(const Size& s);  // the content size
@@ -36,7 +35,6 @@ public:
     void setContentOffset(const Vec2& offset, bool animated = false);
     Vec2 getContentOffset() const;
     void setBounceEnabled(bool b) { bounce_ = b; }
-    bool isBounceEnabled() const { return bounce_; }
     Node* getContainer() const { return container_; }
     bool isDragging() const { return dragging_; }
     void onEnter() override;

@@ -50,9 +50,6 @@ public:
     // Lets go of the file, the lock and what was read.
     void close();
     const std::string& getFilePath() const { return path_; }
-    // False when flushes write nothing (the file could not be read, or its
-    // folder is not ours).
-    bool isSaving() const { return saving_; }
 
     bool getBoolForKey(const std::string& key, bool defaultValue) const;
     int getIntegerForKey(const std::string& key, int defaultValue) const;
@@ -105,8 +102,10 @@ private:
     std::map<std::string, Value> values_;
     std::uint64_t flushes_ = 0;
     std::uint64_t folderSyncs_ = 0;
-    bool diskGood_ = false;      // the file on disk is known to be whole
-    bool saving_ = false;        // flushes may replace the file
+    bool diskGood_ = false;  // the file on disk is known to be whole
+    // Flushes may replace the file (not when it could not be read, or its
+    // folder is not ours).
+    bool saving_ = false;
     bool keepBackup_ = true;     // the backup may be replaced
     bool saveFailing_ = false;   // the last flush failed, and the player was told
     bool backupWarned_ = false;  // the lost backup was logged

@@ -16,12 +16,11 @@ namespace eng {
 
 class Texture : public Ref {
 public:
-    Texture(std::unique_ptr<TextureData> data, std::string key, bool placeholder);
+    Texture(std::unique_ptr<TextureData> data, bool placeholder);
     int getPixelsWide() const { return data_ ? data_->width() : 0; }
     int getPixelsHigh() const { return data_ ? data_->height() : 0; }
     Size getContentSize() const;
     TextureData* getData() const { return data_.get(); }
-    const std::string& getKey() const { return key_; }
     bool isPlaceholder() const { return placeholder_; }
     static std::size_t liveCount();
 
@@ -30,7 +29,6 @@ protected:
 
 private:
     std::unique_ptr<TextureData> data_;
-    std::string key_;
     bool placeholder_;
 };
 

@@ -11,8 +11,8 @@ namespace {
 std::size_t gLiveTextures = 0;
 }  // namespace
 
-Texture::Texture(std::unique_ptr<TextureData> data, std::string key, bool placeholder)
-    : data_(std::move(data)), key_(std::move(key)), placeholder_(placeholder) {
+Texture::Texture(std::unique_ptr<TextureData> data, bool placeholder)
+    : data_(std::move(data)), placeholder_(placeholder) {
     ++gLiveTextures;
 }
 
@@ -47,7 +47,7 @@ Texture* TextureCache::addImage(const std::string& relPath) {
         placeholder = true;
         if (platform) data = platform->graphics().makeSolid(64, 64, Color4{255, 0, 255, 255});
     }
-    auto t = RefPtr<Texture>::adopt(new Texture(std::move(data), relPath, placeholder));
+    auto t = RefPtr<Texture>::adopt(new Texture(std::move(data), placeholder));
     cache_.emplace(relPath, t);
     return t;
 }

@@ -161,8 +161,7 @@ void Label::draw(Renderer& r, const Affine& toWorld, uint8_t displayedOpacity) {
         if (!g) return;
         auto data = g->rasterText(text_, makeStyle(fontFull_));
         ++gRasters;
-        if (data)
-            raster_ = RefPtr<Texture>::adopt(new Texture(std::move(data), std::string(), false));
+        if (data) raster_ = RefPtr<Texture>::adopt(new Texture(std::move(data), false));
     }
     if (!raster_ || !raster_->getData()) return;
     // Place the text image inside the content box by the alignments.
