@@ -90,6 +90,23 @@ std::vector<std::string> wrongIncludes(const fs::path& root) {
     return found;
 }
 
+// A folder of files made up for a test, gone with it.
+struct ScratchTree {
+    explicit ScratchTree(const std::string& name) {
+        std::string pattern =
+            (fs::temp_directory_path() / ("brainvale-" + name + "-XXXXXX")).string();
+        if (mkdtemp(pattern.data())) root = fs::weakly_canonical(pattern);
+    }
+    ~ScratchTree() {
+        if (!root.empty()) fs::remove_all(root);
+    }
+    void write(const std::string& name, const std::string& text) const {
+        fs::create_directories((root / name).parent_path());
+        std::ofstream(root / name) << text;
+    }
+    fs::path root;
+};
+
 TEST(GameLayers, NoFolderIncludesOneAboveOrBesideIt) {
     const fs::path root = fs::path(BRAINVALE_SOURCE_DIR) / "game";
     ASSERT_TRUE(fs::is_directory(root / "core"));
@@ -100,13 +117,10 @@ TEST(GameLayers, NoFolderIncludesOneAboveOrBesideIt) {
 // relative path and a folder outside the order; includes downwards, of
 // the engine and of the library pass.
 TEST(GameLayers, TheCheckFindsEveryKindOfWrongInclude) {
-    std::string pattern = (fs::temp_directory_path() / "brainvale-layers-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = fs::weakly_canonical(pattern);
-    auto write = [&](const std::string& name, const std::string& text) {
-        fs::create_directories((root / name).parent_path());
-        std::ofstream(root / name) << text;
-    };
+    ScratchTree tree("layers");
+    ASSERT_FALSE(tree.root.empty());
+    const fs::path& root = tree.root;
+    auto write = [&](const std::string& name, const std::string& text) { tree.write(name, text); };
     write("core/Data.h",
           "#include <string>\n#include \"eng/Engine.h\"\n#include \"frame/Shell.h\"\n");
     write("frame/Shell.h", "#include \"core/Data.h\"\n");
@@ -123,7 +137,6 @@ TEST(GameLayers, TheCheckFindsEveryKindOfWrongInclude) {
                                        "levels/L1.cpp includes screens/Home.h",
                                        "screens/Home.h includes levels/L1.cpp",
                                    }));
-    fs::remove_all(root);
 }
 
 // --- the engine ---------------------------------------------------------------
@@ -248,13 +261,10 @@ TEST(EngineFloors, NoCoreUnitIncludesAFloorAboveNorABackendAnother) {
 // a backend, and backends including one they do not stand on; includes
 // down, on the same floor and of the SDL backend's pieces pass.
 TEST(EngineFloors, TheCheckFindsEveryKindOfWrongInclude) {
-    std::string pattern = (fs::temp_directory_path() / "brainvale-floors-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path root = fs::weakly_canonical(pattern);
-    auto write = [&](const std::string& name, const std::string& text) {
-        fs::create_directories((root / name).parent_path());
-        std::ofstream(root / name) << text;
-    };
+    ScratchTree tree("floors");
+    ASSERT_FALSE(tree.root.empty());
+    const fs::path& root = tree.root;
+    auto write = [&](const std::string& name, const std::string& text) { tree.write(name, text); };
     write("include/eng/Types.h", "#include <vector>\n");
     write("include/eng/Node.h", "#include \"eng/Types.h\"\n");
     write("include/eng/Sprite.h", "#include \"eng/Node.h\"\n");
@@ -287,7 +297,6 @@ TEST(EngineFloors, TheCheckFindsEveryKindOfWrongInclude) {
                   "src/tools/Extra.cpp stands on no floor",
                   "src/widgets/Sprite.cpp includes the backend's sdl/Blit.h",
               }));
-    fs::remove_all(root);
 }
 
 }  // namespace
