@@ -1,3 +1,5 @@
+#include "eng/Scheduler.h"
+
 #include <algorithm>
 #include <limits>
 
