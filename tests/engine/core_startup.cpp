@@ -37,27 +37,50 @@ std::uint32_t sumOf(const std::string& t) {
     return s;
 }
 
-// A font file with a Unicode character map of format 4 whose segments map
-// the given character ranges (and nothing else), and an outline table.
-std::string fontMapping(const std::vector<std::pair<int, int>>& ranges) {
-    std::vector<std::pair<int, int>> segs = ranges;
+using Ranges = std::vector<std::pair<int, int>>;
+
+// A character map subtable of format 4, one segment a range (glyphs 1, 2,
+// ... by its delta); with `throughArray` the first segment's glyphs come from
+// the glyph array instead, where the character `hole` has none.
+std::string format4(const Ranges& ranges, bool throughArray = false, int hole = -1) {
+    Ranges segs = ranges;
     segs.push_back({0xFFFF, 0xFFFF});
+    const auto n = static_cast<std::uint32_t>(segs.size());
     std::string sub;
-    put16(sub, 4);
-    put16(sub, static_cast<std::uint32_t>(16 + 8 * segs.size()));
-    put16(sub, 0);
-    put16(sub, static_cast<std::uint32_t>(2 * segs.size()));
+    put16(sub, 4), put16(sub, 0), put16(sub, 0), put16(sub, 2 * n);
     put16(sub, 0), put16(sub, 0), put16(sub, 0);
-    for (auto& s : segs) put16(sub, s.second);
+    for (auto& seg : segs) put16(sub, seg.second);
     put16(sub, 0);
-    for (auto& s : segs) put16(sub, s.first);
-    for (auto& s : segs)
-        put16(sub, s.first == 0xFFFF ? 1 : 1 - s.first + 0x10000);  // glyphs 1, 2, ...
-    for (std::size_t i = 0; i < segs.size(); ++i) put16(sub, 0);
+    for (auto& seg : segs) put16(sub, seg.first);
+    for (std::uint32_t i = 0; i < n; ++i)
+        put16(sub, throughArray && i == 0 ? 0 : (1 - segs[i].first) & 0xFFFF);
+    put16(sub, throughArray ? 2 * n : 0);  // from this entry to the array
+    for (std::uint32_t i = 1; i < n; ++i) put16(sub, 0);
+    if (throughArray)
+        for (int c = segs[0].first; c <= segs[0].second; ++c)
+            put16(sub, c == hole ? 0 : static_cast<std::uint32_t>(c - segs[0].first + 1));
+    return sub;
+}
+
+// A subtable of format 12, one group a range.
+std::string format12(const Ranges& groups) {
+    std::string sub;
+    put16(sub, 12), put16(sub, 0), put32(sub, 0), put32(sub, 0);
+    put32(sub, static_cast<std::uint32_t>(groups.size()));
+    std::uint32_t glyph = 1;
+    for (auto& g : groups) {
+        put32(sub, g.first), put32(sub, g.second), put32(sub, glyph);
+        glyph += g.second - g.first + 1;
+    }
+    return sub;
+}
+
+// A font file of a character map with one subtable and an outline table.
+std::string fontWith(const std::string& subtable, int platform = 3, int encoding = 1) {
     std::string cmap;
     put16(cmap, 0), put16(cmap, 1);
-    put16(cmap, 3), put16(cmap, 1), put32(cmap, 12);
-    cmap += sub;
+    put16(cmap, platform), put16(cmap, encoding), put32(cmap, 12);
+    cmap += subtable;
     const std::string glyf(8, '\1');
     std::string d;
     put32(d, 0x00010000), put16(d, 2), put16(d, 0), put16(d, 0), put16(d, 0);
@@ -74,24 +97,33 @@ std::string fontMapping(const std::vector<std::pair<int, int>>& ranges) {
 
 TEST(StartupFontCheck, EveryLetterAndDigitMustHaveAGlyph) {
     const std::string path = testing::TempDir() + "startup_font_" + std::to_string(getpid());
+    const Ranges all = {{'0', '9'}, {'A', 'Z'}, {'a', 'z'}};
     struct Case {
         const char* name;
-        std::vector<std::pair<int, int>> ranges;
+        std::string font;
         std::string problem;
     };
     const Case cases[] = {
-        {"all", {{'0', '9'}, {'A', 'Z'}, {'a', 'z'}}, ""},
-        {"one range", {{'0', 'z'}}, ""},
-        {"no z", {{'0', '9'}, {'A', 'Z'}, {'a', 'y'}}, "has no letter 'z'"},
-        {"no digits", {{'A', 'Z'}, {'a', 'z'}}, "has no letter '0'"},
-        {"nothing", {}, "has no letter '0'"},
+        {"all", fontWith(format4(all)), ""},
+        {"one range", fontWith(format4({{'0', 'z'}})), ""},
+        {"no z", fontWith(format4({{'0', '9'}, {'A', 'Z'}, {'a', 'y'}})), "has no letter 'z'"},
+        {"no digits", fontWith(format4({{'A', 'Z'}, {'a', 'z'}})), "has no letter '0'"},
+        {"nothing", fontWith(format4({})), "has no letter '0'"},
+        {"glyph array", fontWith(format4({{'0', 'z'}}, true)), ""},
+        {"a hole in it", fontWith(format4({{'0', 'z'}}, true, 'q')), "has no letter 'q'"},
+        {"groups", fontWith(format12(all), 3, 10), ""},
+        {"a group short", fontWith(format12({{'0', '9'}, {'A', 'Y'}, {'a', 'z'}}), 0, 4),
+         "has no letter 'Z'"},
+        {"not Unicode", fontWith(format4(all), 1, 0),
+         "not a font with letters (no Unicode character map)"},
     };
     for (const Case& c : cases) {
-        std::ofstream(path, std::ios::binary) << fontMapping(c.ranges);
+        std::ofstream(path, std::ios::binary) << c.font;
         EXPECT_EQ(fontProblem(path), c.problem) << c.name;
+        EXPECT_EQ(fontBytesProblem(c.font), c.problem) << c.name;
     }
     // Whole tables that lie: the checksum test comes first.
-    std::string lying = fontMapping({{'0', 'z'}});
+    std::string lying = fontWith(format4({{'0', 'z'}}));
     lying[lying.size() - 1] = '\2';
     std::ofstream(path, std::ios::binary) << lying;
     EXPECT_EQ(fontProblem(path), "damaged (table 'glyf' does not match its checksum)");

@@ -26,5 +26,7 @@ std::string assetsProblem(const AppConfig& config, const std::string& assetRoot)
 // it can. A font library opens a cut or damaged file often enough and then
 // draws nothing or garbage, so the file is checked before it is tried.
 std::string fontProblem(const std::string& fullPath);
+// The same for the bytes of a font file.
+std::string fontBytesProblem(const std::string& data);
 
 }  // namespace eng

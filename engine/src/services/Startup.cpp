@@ -73,6 +73,13 @@ std::string readWhole(const std::string& path, std::string& why) {
     return data;
 }
 
+// A table's tag as a message may show it: the file's bytes, printable.
+std::string shown(std::string tag) {
+    for (char& c : tag)
+        if (c < 0x20 || c > 0x7e) c = '?';
+    return tag;
+}
+
 // The table directory: every table inside the file and matching its
 // checksum ("head" is summed with its checksum adjustment as zero). Sets
 // `cmapAt` and `cmapLength` to the character map's place.
@@ -92,13 +99,14 @@ std::string checkTables(const std::string& d, std::size_t& cmapAt, std::size_t& 
         const std::uint32_t sum = be32(d, rec + 4);
         const std::size_t offset = be32(d, rec + 8), length = be32(d, rec + 12);
         if (offset > d.size() || length > d.size() - offset)
-            return "cut short (table '" + tag + "' lies past its end)";
+            return "cut short (table '" + shown(tag) + "' lies past its end)";
         std::uint32_t actual = tableSum(d, offset, length);
         if (tag == "head") {
             if (length < 12) return "damaged (table 'head' too short)";
             actual -= be32(d, offset + 8);
         }
-        if (actual != sum) return "damaged (table '" + tag + "' does not match its checksum)";
+        if (actual != sum)
+            return "damaged (table '" + shown(tag) + "' does not match its checksum)";
         if (tag == "cmap") {
             cmap = true;
             cmapAt = offset;
@@ -233,8 +241,12 @@ std::string fontProblem(const std::string& fullPath) {
     std::string why;
     const std::string data = readWhole(fullPath, why);
     if (!why.empty()) return why;
+    return fontBytesProblem(data);
+}
+
+std::string fontBytesProblem(const std::string& data) {
     std::size_t cmapAt = 0, cmapLength = 0;
-    why = checkTables(data, cmapAt, cmapLength);
+    std::string why = checkTables(data, cmapAt, cmapLength);
     if (!why.empty()) return why;
     return missingLetter(data, cmapAt, cmapLength);
 }
