@@ -6,8 +6,8 @@ BRAINVALE_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-d
     libsdl2-ttf-dev libsdl2-mixer-dev libmpg123-dev libspng-dev libgtest-dev googletest libbenchmark-dev
     nlohmann-json3-dev default-jdk-headless clang clang-format python3 xvfb)
 # What tools/assets/generate needs besides (building and playing never do).
-BRAINVALE_ASSET_PACKAGES=(python3 python3-cairo python3-pil fonts-comfortaa lame pngquant
-    optipng zopfli)
+BRAINVALE_ASSET_PACKAGES=(python3 python3-cairo python3-pil python3-fonttools fonts-comfortaa lame
+    pngquant optipng zopfli)
 
 # True when the build finds a whole JDK without Debian's default one: the
 # JDK home is JAVA_HOME or, when that is unset, where javac really lives,

@@ -12,8 +12,8 @@ Every PNG is made as small as it can be without a visible change
 a pool of processes.
 
 Deterministic and offline. Needs Debian's python3-cairo, python3-pil,
-fonts-comfortaa, lame, pngquant, optipng and zopfli (tools/assets/generate
-installs them).
+python3-fonttools, fonts-comfortaa, lame, pngquant, optipng and zopfli
+(tools/assets/generate installs them).
 """
 
 import argparse
@@ -28,6 +28,7 @@ sys.path.insert(0, HERE)
 
 from PIL import Image, ImageDraw, ImageFont  # noqa: E402
 
+import fontcut  # noqa: E402
 import icons  # noqa: E402
 import levels  # noqa: E402,F401  (fills PICTURES)
 import meta  # noqa: E402,F401  (fills PICTURES)
@@ -127,7 +128,7 @@ def main():
 
     if not args.only:
         os.makedirs(os.path.join(out, "fonts"), exist_ok=True)
-        shutil.copyfile(FONT_SRC, os.path.join(out, "fonts", "fonts_games.TTF"))
+        fontcut.make(FONT_SRC, os.path.join(out, "fonts", "fonts_games.TTF"))
         shutil.copyfile(FONT_LICENCE, os.path.join(out, "fonts", "LICENSE-fonts_games.txt"))
         if not args.no_sounds:
             sounds.make_all(os.path.join(out, "raw"))
