@@ -24,7 +24,8 @@ function sizes(site) {
     ['page (index.html)', (f) => f.url === 'index.html'],
     ['module script', (f) => /^index\.[0-9a-f]+\.js$/.test(f.url)],
     ['wasm', (f) => /\.wasm$/.test(f.url)],
-    ['start packs', (f) => built.start.includes(f.url)],
+    ['first packs', (f) => built.first.includes(f.url)],
+    ['start packs', (f) => built.start.includes(f.url) && !built.first.includes(f.url)],
     ['other packs', (f) => f.url.startsWith('data/') && !built.start.includes(f.url)],
     ['manifest, icons, sw', (f) => /^(icons\/|manifest|sw\.js)/.test(f.url)],
   ];

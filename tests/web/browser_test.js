@@ -16,7 +16,7 @@ const http = require('http');
 const os = require('os');
 const path = require('path');
 const {
-  launch, Game, headlessPictures, pixelDifferences, decodePng, firstVisit, sleep,
+  launch, Game, headlessPictures, pixelDifferences, decodePng, firstVisit, sleep, LONG,
 } = require('./harness');
 const { serve } = require('./serve');
 const siteBuilder = require('../../engine/backends/web/site');
@@ -385,8 +385,9 @@ const cases = {
   // home screen draws after at most 1 MB over the wire, level 1's pictures
   // are all there after at most 1 MB, the whole game after at most 3 MB;
   // before the first frame only the page, the module, its wasm and the
-  // start packs come, compressed; then level 1 plays with no picture
-  // missing.
+  // first packs come, compressed, and the rest of the home screen's packs
+  // beside them or after; the home screen waits for those, on its backdrop;
+  // then level 1 plays with no picture missing.
   async download({ url, browser }) {
     const { context, page, figures: f } = await firstVisit(browser, url);
     const game = new Game(page);
@@ -395,15 +396,19 @@ const cases = {
     assert.ok(f.bytesLevel1 <= MB, `${kb(f.bytesLevel1)} until level 1's pictures`);
     assert.ok(f.bytesAll <= 3 * MB, `${kb(f.bytesAll)} for the whole game`);
     const built = await page.evaluate(() => Module.engSite);
-    const start = [built.js, built.wasm, ...built.packs.filter((p) => p.start)];
-    const early = f.files.filter((x) => x.end <= f.shown).map((x) => new URL(x.url).pathname.slice(1));
-    for (const file of start) {
-      assert.ok(early.includes(file.url), `${file.url} came after the first frame`);
-      const got = f.files.find((x) => x.url.endsWith(file.url) && x.bytes > 0);
-      assert.ok(got.bytes < file.wire + 1000, `${file.url} came uncompressed (${got.bytes} bytes)`);
+    const first = [built.js, built.wasm, ...built.packs.filter((p) => p.first)];
+    const start = built.packs.filter((p) => p.start && !p.first);
+    assert.ok(start.length > 0, 'no pack comes after the first frame for the home screen');
+    const until = (t) => f.files.filter((x) => x.end <= t).map((x) => new URL(x.url).pathname.slice(1));
+    for (const [files, by, when] of [[first, f.shown, 'the first frame'], [start, f.home, 'the home screen']]) {
+      for (const file of files) {
+        assert.ok(until(by).includes(file.url), `${file.url} came after ${when}`);
+        const got = f.files.find((x) => x.url.endsWith(file.url) && x.bytes > 0);
+        assert.ok(got.bytes < file.wire + 1000, `${file.url} came uncompressed (${got.bytes} bytes)`);
+      }
     }
-    const allowed = new Set(['', ...start.map((x) => x.url)]);
-    const extra = early.filter((x) => !allowed.has(x) && !x.startsWith('icons/'));
+    const allowed = new Set(['', ...first.map((x) => x.url), ...start.map((x) => x.url)]);
+    const extra = until(f.shown).filter((x) => !allowed.has(x) && !x.startsWith('icons/'));
     assert.deepEqual(extra, [], 'fetched before the first frame');
     await game.tap(...PLAY);
     await game.built('S001');
@@ -433,6 +438,27 @@ const cases = {
     await later.built('S002');
     assert.deepEqual(later.console.filter((l) => /missing/.test(l)), []);
     await held.close();
+
+    // The home screen's own pictures late: its backdrop stays, the game's
+    // clock stands before the home screen builds, and it builds once they
+    // are here.
+    const slowHome = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const waiting = new Game(await slowHome.newPage());
+    let come = null;
+    const homeGate = new Promise((r) => { come = r; });
+    await waiting.page.route(/data\/home\.[0-9a-f]+\.pack$/, async (route) => {
+      await homeGate;
+      await route.continue();
+    });
+    await waiting.page.goto(url);
+    await waiting.page.waitForFunction(() => window.gameShownAt !== undefined, null, { timeout: LONG });
+    await sleep(1500);
+    const before = await waiting.state();
+    assert.ok(before && before.scene === 'SceneHome' && !before.built, 'the home screen built before its pictures came');
+    come();
+    await waiting.built('SceneHome');
+    assert.deepEqual(waiting.console.filter((l) => /missing/.test(l)), []);
+    await slowHome.close();
   },
 
   // What stops the game says what to do, with a Reload button: a data file

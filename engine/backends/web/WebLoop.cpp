@@ -329,7 +329,11 @@ private:
         if (opts_.perFrame) opts_.perFrame();
         // A stalled tab must not fast-forward the game by seconds in one
         // frame: a quarter of a second past the tick planned at most.
-        const double dt = std::min(now - last_, wake_ - last_ + 0.25 - interval);
+        double dt = std::min(now - last_, wake_ - last_ + 0.25 - interval);
+        // Until the first screen's packs are all here, the game's clock
+        // runs only up to the next thing due (which may draw from them),
+        // and stands there.
+        if (!web::startHere()) dt = std::max(0.0, std::min(dt, d->timeUntilDue() - 0.001));
         last_ = now;
         d->mainLoop(static_cast<float>(dt), d->isAnimating() ? &renderer_ : nullptr);
         return true;

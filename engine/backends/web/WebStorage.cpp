@@ -25,6 +25,8 @@ EM_JS(void, engWebShown, (), {
 // Without the loader's packs (a page of its own), every asset is here.
 EM_JS(int, engAssetsReady, (const char* path),
       { return !Module['engAssets'] || Module['engAssets'].ready(UTF8ToString(path)) ? 1 : 0; });
+EM_JS(int, engAssetsStarted, (),
+      { return !Module['engAssets'] || Module['engAssets'].started() ? 1 : 0; });
 EM_JS(void, engAssetsFetch, (const char* path), {
     if (Module['engAssets']) Module['engAssets'].fetch(UTF8ToString(path));
 });
@@ -86,6 +88,12 @@ void firstFrameShown() {
 
 bool stopped() {
     return engWebStopped() != 0;
+}
+
+bool startHere() {
+    static bool here = false;  // the packs stay once they came
+    if (!here) here = engAssetsStarted() != 0;
+    return here;
 }
 
 bool assetReady(const std::string& relPath) {

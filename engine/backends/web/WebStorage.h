@@ -32,5 +32,8 @@ bool stopped();
 // asset root; fetch what it needs first.
 bool assetReady(const std::string& relPath);
 void fetchAsset(const std::string& relPath);
+// Whether every pack of the first screen is here (the loader fetches the
+// rest of them while the first frame is made).
+bool startHere();
 
 }  // namespace eng::web

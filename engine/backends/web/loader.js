@@ -2,12 +2,15 @@
 // written into index.html by site.js (it runs before the module's script):
 // - checks that the browser can run it (WebAssembly, WebGL);
 // - fetches the module's script, its wasm (compiled as it streams) and the
-//   asset packs marked "start" at once, reporting one fraction over all of
-//   them, weighted by the bytes each sends over the wire;
-// - writes the start packs under the asset root before main runs; after
-//   the first frame fetches the other packs in order, one at a time, a pack
-//   the application asks for (Module.engAssets.fetch) first, and tells
-//   which are here (Module.engAssets.ready);
+//   asset packs marked "first" at once, reporting one fraction over all of
+//   them, weighted by the bytes each sends over the wire; the packs marked
+//   "start" (the rest of the first screen) as the wasm's last bytes come,
+//   so that they do not hold it back but arrive while it starts;
+// - writes the first packs under the asset root before main runs, each
+//   other pack as it arrives; after the first frame fetches the other packs
+//   in order, one at a time, a pack the application asks for
+//   (Module.engAssets.fetch) first, and tells which are here
+//   (Module.engAssets.ready, Module.engAssets.started: every start pack);
 // - reports what stops it: a file that cannot be fetched, a browser that
 //   cannot run it, a start that fails, a crash.
 // The page gives the look: EngLoader.start(site, ui) with ui.progress(f),
@@ -19,12 +22,13 @@ var EngLoader = (function () {
 
   // A fetch that counts the bytes as they arrive; rejects with the file's
   // name and what went wrong.
-  function fetchCounted(url, onBytes) {
+  function fetchCounted(url, onBytes, onEnd) {
     return fetch(url).then(function (response) {
       if (!response.ok) throw { file: url, detail: 'HTTP ' + response.status };
       if (!response.body || !window.ReadableStream) {
         return response.arrayBuffer().then(function (buf) {
           onBytes(buf.byteLength);
+          if (onEnd) onEnd();
           return new Response(buf, { headers: response.headers });
         });
       }
@@ -32,7 +36,10 @@ var EngLoader = (function () {
       var counted = new ReadableStream({
         pull: function (controller) {
           return reader.read().then(function (r) {
-            if (r.done) return controller.close();
+            if (r.done) {
+              if (onEnd) onEnd();
+              return controller.close();
+            }
             onBytes(r.value.byteLength);
             controller.enqueue(r.value);
           });
@@ -107,7 +114,7 @@ var EngLoader = (function () {
     // --- the packs ------------------------------------------------------
     var root = site.root.replace(/\/$/, '');
     var packs = site.packs.map(function (p) {
-      return { url: p.url, files: p.files, start: !!p.start, bytes: p.bytes, wire: p.wire,
+      return { url: p.url, files: p.files, first: !!p.first, start: !!p.start, bytes: p.bytes, wire: p.wire,
                state: 'waiting', tries: 0, wanted: false, data: null };
     });
     var byFile = {};
@@ -147,18 +154,19 @@ var EngLoader = (function () {
     }
 
     // One pack at a time in the background; a pack the application waits
-    // for starts at once beside it.
+    // for (or the start, once the wasm is here) starts at once beside it.
     var backgroundOn = false;
     var fetching = 0;
     function due(q) { return q.state === 'waiting' && !(q.notBefore > Date.now()); }
     function next() {
-      if (!backgroundOn || failed) return;
+      if (failed) return;
       var p = null;
       packs.forEach(function (q) {
         if (!p && q.wanted && due(q) && fetching < 2) p = q;
       });
       packs.forEach(function (q) {
-        if (!p && !q.start && !q.wanted && due(q) && q.tries < 3 && fetching === 0) p = q;
+        if (!p && backgroundOn && !q.start && !q.wanted && due(q) && q.tries < 3 && fetching === 0)
+          p = q;
       });
       if (!p) return;
       fetching++;
@@ -190,6 +198,9 @@ var EngLoader = (function () {
       ready: function (path) {
         return packsOf(path).every(function (p) { return p.state === 'here'; });
       },
+      started: function () {
+        return packs.every(function (p) { return !p.start || p.state === 'here'; });
+      },
       fetch: function (path) {
         packsOf(path).forEach(function (p) {
           if (p.state !== 'here' && !p.wanted) {
@@ -204,13 +215,35 @@ var EngLoader = (function () {
       packs: packs,
     };
 
-    // --- the start: script, wasm and start packs at once ------------------
+    // --- the start: script, wasm and first packs at once -------------------
     var wasm = item(site.wasm.bytes, site.wasm.wire);
-    var wasmResponse = fetchCounted(site.wasm.url, counter(wasm));
+    // The start packs are asked for when the wasm's last bytes are about
+    // one round trip away, so that the line never stands idle between them
+    // and never carries them while the wasm still needs it: its round trip
+    // is the wait for its first bytes, its pace that of the bytes since.
+    var startAsked = false;
+    function askStart() {
+      if (startAsked) return;
+      startAsked = true;
+      packs.forEach(function (p) {
+        if (p.start && !p.first) p.wanted = true;
+      });
+      next();
+    }
+    var wasmAsked = Date.now(), wasmFirst = 0;
+    var wasmCounter = counter(wasm);
+    var wasmResponse = fetchCounted(site.wasm.url, function (n) {
+      wasmCounter(n);
+      var now = Date.now();
+      if (!wasmFirst) wasmFirst = now;
+      var trip = wasmFirst - wasmAsked, since = now - wasmFirst;
+      var done = Math.min(1, wasm.got / wasm.bytes);
+      if (since > trip && wasm.wire * (1 - done) <= (wasm.wire * done / since) * trip) askStart();
+    }, askStart);
     wasmResponse.catch(function (err) { fail({ kind: 'download', file: err.file, detail: err.detail }); });
     var starting = [];
     packs.forEach(function (p) {
-      if (!p.start) return;
+      if (!p.first) return;
       var it = item(p.bytes, p.wire);
       p.state = 'fetching';
       starting.push(fetchCounted(p.url, counter(it)).then(function (r) { return r.arrayBuffer(); })
@@ -241,7 +274,7 @@ var EngLoader = (function () {
       return {};
     };
 
-    // The start packs are under the asset root before main.
+    // The first packs are under the asset root before main.
     Module.preRun.push(function () {
       Module.addRunDependency('eng-start-packs');
       Promise.all(starting).then(function () {

@@ -3,12 +3,14 @@
 // - the assets in packs (a pack is its files one after the other; a pack of
 //   one file is that file), as the config lists them: each file in the
 //   first pack whose patterns match it, every other file in a pack of its
-//   top folder (folders with numbers first, by number);
+//   top folder (folders with numbers first, by number); a pack marked
+//   "first" comes before the first frame, one marked "start" (the rest of
+//   the first screen) at once beside it;
 // - every file but the page and the service worker named by its content
 //   (NAME.HASH.EXT), so a host may keep them for ever;
 // - index.html from the page template: {{boot}} becomes the loader
 //   (loader.js) and the table of files it loads, {{preload}} the links
-//   that have the browser fetch the start files (module, wasm, start
+//   that have the browser fetch the first files (module, wasm, first
 //   packs) while it reads the page, {{url:NAME}} the address of a
 //   single-file pack, an icon or the manifest ("manifest");
 // - the web manifest from the config, its icons from the icon folder;
@@ -91,14 +93,15 @@ function build(o) {
     const mine = assets.filter((f) => !taken.has(f) && p.files.some((pat) => matches(pat, f)));
     if (!mine.length) throw new Error(`pack ${p.name}: no file matches ${p.files.join(' ')}`);
     mine.forEach((f) => taken.add(f));
-    packs.push({ name: p.name, start: !!p.start, files: mine });
+    packs.push({ name: p.name, first: !!p.first, start: !!(p.start || p.first), files: mine });
   }
   const rest = {};
   for (const f of assets.filter((f) => !taken.has(f))) {
     const top = f.includes('/') ? f.slice(0, f.indexOf('/')) : '.';
     (rest[top] = rest[top] || []).push(f);
   }
-  for (const top of Object.keys(rest).sort(natural)) packs.push({ name: top, start: false, files: rest[top] });
+  for (const top of Object.keys(rest).sort(natural))
+    packs.push({ name: top, first: false, start: false, files: rest[top] });
 
   const table = [];
   for (const p of packs) {
@@ -119,7 +122,7 @@ function build(o) {
     } else {
       url = add(`data/${named(p.name, '.pack', data)}`, data);
     }
-    table.push({ url, start: p.start, bytes: data.length, files: entries });
+    table.push({ url, first: p.first, start: p.start, bytes: data.length, files: entries });
   }
 
   // --- the module ---
@@ -166,7 +169,7 @@ function build(o) {
   const boot = `var ENG_SITE = ${JSON.stringify(site)};\n${loader}`;
   // As the loader's fetch asks for them (same-origin "cors"), so that it
   // gets these very responses; a font so, as the page's style uses it too.
-  const preload = [wasmUrl, ...table.filter((t) => t.start).map((t) => t.url)].map((u) =>
+  const preload = [wasmUrl, ...table.filter((t) => t.first).map((t) => t.url)].map((u) =>
     `<link rel="preload" href="${u}" as="${/\.(ttf|otf|woff2?)$/.test(u) ? 'font' : 'fetch'}" crossorigin>`)
     .concat([`<link rel="preload" href="${jsUrl}" as="script">`]).join('\n');
   let page = template.replace(/\{\{boot\}\}/g, () => boot)
@@ -200,7 +203,8 @@ function build(o) {
     listing.push({ url, bytes: buf.length, br: s.br ? s.br.length : null, gz: s.gz ? s.gz.length : null });
   }
   fs.writeFileSync(path.join(o.out, 'build.json'),
-                   JSON.stringify({ build: buildId, start: table.filter((t) => t.start).map((t) => t.url),
+                   JSON.stringify({ build: buildId, first: table.filter((t) => t.first).map((t) => t.url),
+                                    start: table.filter((t) => t.start).map((t) => t.url),
                                     files: listing }, null, 1) + '\n');
   return { build: buildId, files: listing };
 }
