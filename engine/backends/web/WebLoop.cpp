@@ -45,26 +45,28 @@ public:
 // SDL's audio, with music that waits for its file: the loader fetches it
 // first, and it starts when it is here (as a stream that still buffers, it
 // counts as playing meanwhile). An effect not here yet is fetched, not
-// played.
+// played. The device opens in the frame after the first one (a slow phone
+// spent 50 ms making the browser's audio context, before anything showed),
+// or at the first sound asked for before that.
 class WebAudio : public AudioPlayer {
 public:
     void playBackgroundMusic(const std::string& relPath, bool loop) override {
         if (!Assets::ready(relPath)) {
-            if (waiting_ != relPath) sdl_.stopBackgroundMusic();
+            if (waiting_ != relPath && sdl_) sdl_->stopBackgroundMusic();
             waiting_ = relPath;
             loop_ = loop;
             Assets::fetch(relPath);
             return;
         }
         waiting_.clear();
-        sdl_.playBackgroundMusic(relPath, loop);
+        sdl().playBackgroundMusic(relPath, loop);
     }
     void stopBackgroundMusic(bool releaseData = false) override {
         waiting_.clear();
-        sdl_.stopBackgroundMusic(releaseData);
+        if (sdl_) sdl_->stopBackgroundMusic(releaseData);
     }
     bool isBackgroundMusicPlaying() const override {
-        return !waiting_.empty() || sdl_.isBackgroundMusicPlaying();
+        return !waiting_.empty() || (sdl_ && sdl_->isBackgroundMusicPlaying());
     }
     unsigned playEffect(const std::string& relPath, bool loop, float pitch, float pan,
                         float gain) override {
@@ -72,20 +74,30 @@ public:
             Assets::fetch(relPath);
             return 0;
         }
-        return sdl_.playEffect(relPath, loop, pitch, pan, gain);
+        return sdl().playEffect(relPath, loop, pitch, pan, gain);
     }
-    void stopAllEffects() override { sdl_.stopAllEffects(); }
+    void stopAllEffects() override {
+        if (sdl_) sdl_->stopAllEffects();
+    }
 
+    void open() { sdl(); }
+    bool isOpen() const { return sdl_.has_value(); }
     // Once a frame: the music that waited, if it has come.
     void poll() {
         if (waiting_.empty() || !Assets::ready(waiting_)) return;
         const std::string path = std::move(waiting_);
         waiting_.clear();
-        sdl_.playBackgroundMusic(path, loop_);
+        sdl().playBackgroundMusic(path, loop_);
     }
 
 private:
-    SdlAudio sdl_;  // starts suspended; the browser lets it play after the first tap or key
+    SdlAudio& sdl() {
+        if (!sdl_) sdl_.emplace();
+        return *sdl_;
+    }
+
+    std::optional<SdlAudio>
+        sdl_;  // starts suspended; the browser lets it play after the first tap or key
     std::string waiting_;
     bool loop_ = true;
 };
@@ -187,6 +199,7 @@ private:
         const double clock = d->now();
         if (opts_.perFrameDue) need = std::min(need, opts_.perFrameDue() - clock + (now - last_));
         if (opts_.notes) need = std::min(need, opts_.notes->nextChange(clock) + (now - last_));
+        if (!platform_->webAudio().isOpen()) need = 0;  // the next tick opens it
         const double at = last_ + need;
         wake_ = grid_;
         if (at > grid_)
@@ -294,6 +307,7 @@ private:
             handle(e);
             handled = true;
         }
+        if (shown_) platform_->webAudio().open();
         platform_->webAudio().poll();
         Director* d = Director::getInstance();
         double interval = d->getAnimationInterval();
