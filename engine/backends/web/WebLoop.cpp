@@ -414,12 +414,13 @@ int runWeb(Application& app, WebOptions opts) {
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     // The page's style sizes the canvas (the whole tab); SDL takes that size,
-    // in device pixels, and follows it.
+    // in device pixels, and follows it. A window for GL at once: the
+    // renderer would make it again.
     const int w = static_cast<int>(opts.config.designSize.width / 2);
     const int h = static_cast<int>(opts.config.designSize.height / 2);
     SDL_Window* win =
         SDL_CreateWindow(opts.config.name.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                         w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                         w, h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
     if (!win) {
         log("web: no canvas (%s)", SDL_GetError());
         return 1;
