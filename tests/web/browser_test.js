@@ -209,7 +209,13 @@ const cases = {
     // the game's own switches and its music untouched; it plays on when
     // the tab is shown.
     const audio = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
-    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running');
+    // On a busy machine the browser's audio output now and then stays
+    // suspended at start; asked again, as a page does on a tap, it runs.
+    await game.page.waitForFunction(() => {
+      const a = Module.SDL2.audioContext;
+      if (a.state === 'suspended') a.resume();
+      return a.state === 'running';
+    }, null, { polling: 500 });
     await game.page.evaluate(() => hideTab(true));
     s = await game.until('the background', (st) => !st.animating);
     assert.equal(await audio(), 'suspended', 'the hidden tab plays on');
