@@ -62,6 +62,41 @@ TEST_F(Present, AStillSceneIsDrawnOnceWhileItsTicksRunOn) {
     EXPECT_EQ(dir->getFrameCount(), 200u);
 }
 
+TEST_F(Present, AStillSceneIsWalkedOnlyAfterAChange) {
+    const bool verifying = dir->verifiesSkippedWalks();
+    dir->setVerifiesSkippedWalks(false);
+    scene->schedule([](float) {}, 0.1f, "tick");
+    run(200);
+    EXPECT_EQ(dir->getWalkCount(), 1u);
+    label->setString("13");
+    run(40);
+    EXPECT_EQ(dir->getWalkCount(), 2u);
+    EXPECT_EQ(r.drawn, 2);
+    dir->setVerifiesSkippedWalks(verifying);
+}
+
+// Draws a colour the drawing revision never hears of.
+class Unannounced : public Node {
+public:
+    Color4 fill{10, 20, 30, 255};
+    void draw(Renderer& r, const Affine& toWorld, uint8_t opacity) override {
+        r.fillRect(toWorld, Size(50, 50), fill, opacity);
+    }
+
+protected:
+    friend class eng::Maker;
+};
+
+TEST_F(Present, AVerifiedPresentAbortsOnAChangeThatBumpedNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto* sneaky = make<Unannounced>();
+    scene->addChild(sneaky);
+    dir->setVerifiesSkippedWalks(true);
+    run(2);
+    sneaky->fill = Color4{200, 0, 0, 255};
+    EXPECT_DEATH(run(1), "a setter does not bump it");
+}
+
 TEST_F(Present, EveryVisibleChangeIsPresentedOnceWithWhereItChanged) {
     struct Case {
         const char* what;

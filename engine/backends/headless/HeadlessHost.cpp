@@ -30,6 +30,28 @@ bool ensureDummyVideo() {
     return ready;
 }
 
+// Draws nothing but shows the frames it is given, as a window would: with
+// it the director's presents run, and check the walks they skip.
+class PresentsOnly : public Renderer {
+public:
+    void beginFrame() override {}
+    void drawTexture(TextureData&, const Affine&, Color3, uint8_t) override {}
+    void fillRect(const Affine&, Size, Color4, uint8_t) override {}
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    void prepareFrame(std::uint64_t frame, std::uint64_t, const std::vector<Rect>&) override {
+        pending_ = frame;
+    }
+    void endFrame() override {
+        shown_ = pending_;
+        pending_ = 0;
+    }
+    std::uint64_t shownFrame() const override { return shown_; }
+
+private:
+    std::uint64_t pending_ = 0, shown_ = 0;
+};
+
 }  // namespace
 
 struct HeadlessHost::Impl {
@@ -38,6 +60,7 @@ struct HeadlessHost::Impl {
     CheckedAudio audio;
     SDL_Surface* target = nullptr;
     std::unique_ptr<SdlRenderer> renderer;
+    PresentsOnly presents;
 
     ~Impl() {
         renderer.reset();
@@ -99,7 +122,7 @@ void HeadlessHost::step(int frames) {
     for (int i = 0; i < frames; ++i) {
         double dt = d->getAnimationInterval();
         clock_ += dt;
-        d->mainLoop(static_cast<float>(dt), nullptr);
+        d->mainLoop(static_cast<float>(dt), d->verifiesSkippedWalks() ? &impl_->presents : nullptr);
     }
 }
 

@@ -23,7 +23,7 @@ public:
     static Button* create(const std::string& normalImage, const std::string& pressedImage = "",
                           const std::string& disabledImage = "");
     void addTouchEventListener(Listener l) { listener_ = std::move(l); }
-    void setEnabled(bool e) { enabled_ = e; }
+    void setEnabled(bool e);
     bool isEnabled() const { return enabled_; }
     bool isHighlighted() const { return highlighted_; }
     void onEnter() override;
@@ -40,6 +40,7 @@ protected:
 
 private:
     void deliver(TouchPhase phase);
+    void setHighlighted(bool h);
 
     std::string normalPath_;
     // Kept out of the tree: the button draws the one that applies.

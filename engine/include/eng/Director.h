@@ -83,6 +83,13 @@ public:
     bool needsRedraw() const { return needsRedraw_; }
     // Frames present() drew and presented (the unchanged ones not counted).
     std::uint64_t getPresentCount() const { return presents_; }
+    // Set by ENG_VERIFY_SKIPPED_WALKS (the tests run with it): a present
+    // that would skip walking a still frame walks it anyway and aborts when
+    // the frame changed. Headless runs then present every frame.
+    bool verifiesSkippedWalks() const { return verifySkips_; }
+    void setVerifiesSkippedWalks(bool verify) { verifySkips_ = verify; }
+    // Times present() walked the shown scene into a list of draw calls.
+    std::uint64_t getWalkCount() const { return walks_; }
     // Draws what the screen shows, whole and always: the running scene or,
     // while it waits for its content, the scene it replaced (or the
     // placeholder). For pictures taken outside the frame loop.
@@ -91,7 +98,7 @@ public:
     // drawFrame), never part of it (a backend's notes); its draw calls are
     // compared with the scene's, so a note that fades or goes is presented.
     // Empty for none; reset() forgets it.
-    void setOverlay(std::function<void(Renderer&)> overlay) { overlay_ = std::move(overlay); }
+    void setOverlay(std::function<void(Renderer&)> overlay);
     // The scene drawFrame draws, or null.
     Scene* getShownScene() const;
     // Shown while the first scene waits for its content (held until then;
@@ -145,8 +152,17 @@ private:
     std::unique_ptr<DrawList> frame_, shown_;
     std::vector<Rect> damage_;
     std::uint64_t frameIds_ = 0, shownId_ = 0, shownViewRevision_ = 0;
-    std::uint64_t presents_ = 0;
+    std::uint64_t presents_ = 0, walks_ = 0;
     bool needsRedraw_ = true;
+    // What the shown list was walked from: while the graph's draw revision
+    // and the shown scene stay, and the overlay draws nothing, a walk would
+    // give the same list and is skipped.
+    std::uint64_t walkedRevision_ = 0;
+    const Scene* walkedScene_ = nullptr;
+    bool shownOverlay_ = false;  // the overlay drew into the shown list
+    std::unique_ptr<DrawList> overlayOnly_;
+    bool verifySkips_ = false;  // walk anyway and abort when a skip was wrong
+    bool stillSinceShown(Renderer& renderer, std::uint64_t viewRevision);
     friend class Scene;
     void contentShown(Scene* s);
 

@@ -54,8 +54,15 @@ struct NodeAccess {
 // (tree edits, z changes, visibility, running scene); the dispatcher caches
 // its priority order against it.
 extern std::uint64_t graphEpoch;
+// Bumped on every change that can alter what is drawn (a graph change is
+// one): the director skips walking a still screen while it stands.
+extern std::uint64_t drawRevision;
+inline void drawChanged() {
+    ++drawRevision;
+}
 inline void graphChanged() {
     ++graphEpoch;
+    drawChanged();
 }
 // Labels warn once per missing font; a director reset forgets that.
 void forgetWarnedFonts();

@@ -15,6 +15,7 @@ namespace eng {
 
 namespace detail {
 std::uint64_t graphEpoch = 1;
+std::uint64_t drawRevision = 1;
 }  // namespace detail
 
 namespace {
@@ -153,45 +154,59 @@ void Node::setPosition(const Vec2& p) {
     if (p == position_) return;
     position_ = p;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
     if (a == anchor_) return;
     anchor_ = a;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 
 void Node::setContentSize(const Size& s) {
     if (s == contentSize_) return;
     contentSize_ = s;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     if (ignore == ignoreAnchor_) return;
     ignoreAnchor_ = ignore;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 
 void Node::setScale(float s) {
+    if (s == scaleX_ && s == scaleY_) return;
     scaleX_ = scaleY_ = s;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 void Node::setScaleX(float s) {
+    if (s == scaleX_) return;
     scaleX_ = s;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 void Node::setScaleY(float s) {
+    if (s == scaleY_) return;
     scaleY_ = s;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 void Node::setRotation(float degreesClockwise) {
+    if (degreesClockwise == rotation_) return;
     rotation_ = degreesClockwise;
     transformDirty_ = true;
+    detail::drawChanged();
 }
 
 void Node::setOpacity(uint8_t o) {
+    if (o == opacity_) return;
     opacity_ = o;
+    detail::drawChanged();
 }
 
 uint8_t Node::getDisplayedOpacity() const {
@@ -201,7 +216,9 @@ uint8_t Node::getDisplayedOpacity() const {
 }
 
 void Node::setColor(const Color3& c) {
+    if (c == color_) return;
     color_ = c;
+    detail::drawChanged();
 }
 
 void Node::setVisible(bool v) {

@@ -1,6 +1,8 @@
 #include "eng/Director.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 
 #include "eng/DrawList.h"
@@ -9,6 +11,7 @@
 #include "eng/Scene.h"
 #include "eng/Settings.h"
 #include "eng/Texture.h"
+#include "graph/Core.h"
 #include "graph/GraphServices.h"
 
 namespace eng {
@@ -21,7 +24,12 @@ Director* Director::getInstance() {
     return d;
 }
 
-Director::Director() : frame_(std::make_unique<DrawList>()), shown_(std::make_unique<DrawList>()) {
+Director::Director()
+    : frame_(std::make_unique<DrawList>()),
+      shown_(std::make_unique<DrawList>()),
+      overlayOnly_(std::make_unique<DrawList>()) {
+    const char* verify = std::getenv("ENG_VERIFY_SKIPPED_WALKS");
+    verifySkips_ = verify && *verify && std::string_view(verify) != "0";
     detail::GraphServices& s = detail::graphServices();
     s.runningScene = [this] { return running_.get(); };
     s.contentShown = [this](Scene* scene) { contentShown(scene); };
@@ -136,10 +144,17 @@ void Director::contentShown(Scene* s) {
     if (s != running_) return;
     held_ = nullptr;
     placeholder_ = nullptr;
+    detail::drawChanged();
 }
 
 void Director::setPlaceholder(Scene* s) {
     placeholder_ = s;
+    detail::drawChanged();
+}
+
+void Director::setOverlay(std::function<void(Renderer&)> overlay) {
+    overlay_ = std::move(overlay);
+    detail::drawChanged();
 }
 
 Scene* Director::getShownScene() const {
@@ -155,18 +170,51 @@ void Director::drawFrame(Renderer& renderer) {
     if (overlay_) overlay_(renderer);
 }
 
+bool Director::stillSinceShown(Renderer& renderer, std::uint64_t viewRevision) {
+    if (shownId_ == 0 || renderer.shownFrame() != shownId_ || needsRedraw_ ||
+        viewRevision != shownViewRevision_ || walkedRevision_ != detail::drawRevision ||
+        walkedScene_ != getShownScene() || shownOverlay_)
+        return false;
+    if (!overlay_) return true;
+    // The overlay's drawing changes with time (a note fading): only an
+    // overlay that draws nothing leaves the frame as it was.
+    DrawList& over = *overlayOnly_;
+    over.beginFrame();
+    overlay_(over);
+    over.endFrame();
+    return over.calls().empty();
+}
+
 bool Director::present(Renderer& renderer) {
+    const std::uint64_t viewRevision = view_ ? view_->revision() : 0;
+    const bool still = stillSinceShown(renderer, viewRevision);
+    if (still && !verifySkips_) return false;
     DrawList& now = *frame_;
+    const std::uint64_t revision = detail::drawRevision;
+    Scene* scene = getShownScene();
     now.beginFrame();
-    drawScene(now, getShownScene());
+    drawScene(now, scene);
+    const std::size_t sceneCalls = now.calls().size();
     if (overlay_) overlay_(now);  // compared as part of the frame: a fading note shows
     now.endFrame();
-    const std::uint64_t viewRevision = view_ ? view_->revision() : 0;
+    walkedRevision_ = revision;
+    walkedScene_ = scene;
+    ++walks_;
     const bool shown = shownId_ != 0 && renderer.shownFrame() == shownId_;
     const bool whole = !shown || needsRedraw_ || viewRevision != shownViewRevision_;
     damage_.clear();
     if (!whole) {
         now.damageSince(*shown_, damage_);
+        if (still && !damage_.empty()) {
+            // A change that bumped no revision: the setter that made it lacks one.
+            const Rect& r = damage_.front();
+            std::fprintf(stderr,
+                         "present: the frame changed (%zu calls, was %zu; damage at %g,%g %gx%g) "
+                         "while the draw revision stood at %llu: a setter does not bump it\n",
+                         now.calls().size(), shown_->calls().size(), r.origin.x, r.origin.y,
+                         r.size.width, r.size.height, static_cast<unsigned long long>(revision));
+            std::abort();
+        }
         if (damage_.empty()) return false;  // nothing visible changed
         // Past three quarters of the screen, repainting it all costs no more.
         float changed = 0.f;
@@ -180,6 +228,7 @@ bool Director::present(Renderer& renderer) {
     now.replay(renderer);
     renderer.endFrame();
     std::swap(frame_, shown_);
+    shownOverlay_ = now.calls().size() > sceneCalls;
     shownId_ = id;
     shownViewRevision_ = viewRevision;
     needsRedraw_ = false;
@@ -256,7 +305,9 @@ void Director::reset() {
     frame_->beginFrame();
     shown_->beginFrame();
     shownId_ = 0;
-    presents_ = 0;
+    walkedScene_ = nullptr;
+    shownOverlay_ = false;
+    presents_ = walks_ = 0;
     needsRedraw_ = true;
     detail::forgetWarnedFonts();
 }

@@ -3,6 +3,7 @@
 #include "eng/Platform.h"
 #include "eng/Sprite.h"
 #include "eng/Texture.h"
+#include "graph/Core.h"
 #include "graph/GraphServices.h"
 
 namespace eng {
@@ -32,6 +33,18 @@ bool Button::initWithImages(const std::string& normal, const std::string& presse
     return true;
 }
 
+void Button::setEnabled(bool e) {
+    if (e == enabled_) return;
+    enabled_ = e;
+    detail::drawChanged();
+}
+
+void Button::setHighlighted(bool h) {
+    if (h == highlighted_) return;
+    highlighted_ = h;
+    detail::drawChanged();
+}
+
 void Button::deliver(TouchPhase phase) {
     if (!listener_) return;
     RefPtr<Button> keep(this);
@@ -50,20 +63,21 @@ void Button::onEnter() {
         if (!Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location)))
             return false;
         touchId_ = t.id;
-        highlighted_ = true;
+        setHighlighted(true);
         deliver(TouchPhase::Began);
         return true;
     };
     h.moved = [this](Touch& t) {
         if (t.id != touchId_) return;
-        highlighted_ = Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location));
+        setHighlighted(
+            Rect(Vec2(), getContentSize()).containsPoint(convertToNodeSpace(t.location)));
         deliver(TouchPhase::Moved);
     };
     // Cancelled too when a container (a scroll view) takes the touch over.
     auto finish = [this](Touch& t, bool cancelled) {
         if (t.id != touchId_) return;
         touchId_ = -1;
-        highlighted_ = false;
+        setHighlighted(false);
         deliver(cancelled ? TouchPhase::Canceled : TouchPhase::Ended);
     };
     // A finger that slid off before it let go changed its mind, as on any

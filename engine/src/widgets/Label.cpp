@@ -8,6 +8,7 @@
 #include "eng/Log.h"
 #include "eng/Platform.h"
 #include "eng/Texture.h"
+#include "graph/Core.h"
 #include "graph/GraphServices.h"
 
 namespace eng {
@@ -89,6 +90,7 @@ void Label::setTextColor(const Color4& c) {
     textColor_ = c;
     Node::setColor(Color3{c.r, c.g, c.b});
     rasterDirty_ = true;
+    detail::drawChanged();
 }
 
 void Label::setColor(const Color3& c) {
@@ -112,6 +114,7 @@ void Label::setHorizontalAlignment(TextHAlign h) {
     if (h == hAlign_) return;
     hAlign_ = h;
     rasterDirty_ = true;
+    detail::drawChanged();
 }
 
 void Label::setDimensions(float width, float height) {
@@ -122,6 +125,7 @@ void Label::setDimensions(float width, float height) {
 
 void Label::layoutChanged() {
     rasterDirty_ = true;
+    detail::drawChanged();
     Graphics* g = graphics();
     const bool resolved = !fontFull_.empty();
     fontOk_ = g && resolved && g->fontUsable(fontFull_);

@@ -2,6 +2,7 @@
 
 #include "eng/Platform.h"
 #include "eng/Texture.h"
+#include "graph/Core.h"
 #include "graph/GraphServices.h"
 
 namespace eng {
@@ -24,6 +25,7 @@ bool Sprite::initWithFile(const std::string& imagePath) {
 void Sprite::setTexture(const std::string& imagePath) {
     texture_ = detail::graphServices().textures.addImage(imagePath);
     path_ = imagePath;
+    detail::drawChanged();
     setContentSize(texture_ ? texture_->getContentSize() : Size());
 }
 
