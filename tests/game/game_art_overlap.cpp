@@ -8,11 +8,13 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <sstream>
 
 #include "eng/Engine.h"
+#include "levels/S021.h"
 #include "support/GameHarness.h"
 
 namespace {
@@ -170,4 +172,45 @@ TEST(ArtOverlap, APictureOverAnotherIsFoundAndOneBesideItIsNot) {
     EXPECT_FALSE(cross(a, at({300 + d, 300 + d})));
     const Thing label{"\"15\"", eng::Rect(400, 200, 100, 60), {}, nullptr};
     EXPECT_TRUE(cross(a, label));
+}
+
+// The share of a piece's drawn body, in per cent, that must grab it.
+constexpr int kGrabbedShare = 50;
+
+// A touch on a piece as drawn at the start grabs that piece for most of its
+// body: the level tries the pieces in order, each in a wide square round
+// its position, so a piece drawn far from its position, or under a lower
+// piece's square, is grabbed as another. Each touch is let go at the
+// grabbed piece's own start, which leaves the pieces where they were.
+TEST(ArtOverlap, LevelTwentyOnesPiecesAreGrabbedWhereTheyAreDrawn) {
+    GameHarness h;
+    h.launchAtLevel(21);
+    auto* level = h.layer<S021>();
+    ASSERT_NE(level, nullptr);
+    std::vector<Thing> things;
+    collect(eng::Director::getInstance()->getRunningScene(), 255, things);
+    for (int n = 0; n < 7; ++n) {
+        const std::string image = "21/21_" + std::to_string(n) + ".png";
+        auto t = std::find_if(things.begin(), things.end(),
+                              [&](const Thing& x) { return x.what == image; });
+        ASSERT_NE(t, things.end()) << image;
+        int touched = 0, own = 0;
+        for (float y = t->box.getMinY() + 4; y < t->box.getMaxY(); y += 12) {
+            for (float x = t->box.getMinX() + 4; x < t->box.getMaxX(); x += 12) {
+                if (!t->covers({x, y})) continue;
+                ++touched;
+                h.down(1, x, y);
+                if (level->varTouchId != 1) {
+                    h.up(1, x, y);
+                    continue;
+                }
+                own += level->varSelect == n;
+                const eng::Vec2 back = level->arrStart[level->varSelect];
+                h.up(1, back.x, back.y);
+            }
+        }
+        ASSERT_GT(touched, 0) << image;
+        EXPECT_GE(own, touched * kGrabbedShare / 100) << image << ": " << own << " of " << touched;
+    }
+    EXPECT_FALSE(level->isBusy);
 }
