@@ -42,11 +42,12 @@ void quietAlsa() {
 constexpr double kMusicBufferSeconds = 0.186;
 #endif
 
-// Where the driver offers one output device only (a browser, SDL's dummy
-// and disk drivers), the effects share the music's device, as SDL_mixer's
-// channels: in a browser at 44.1 kHz in 46 ms buffers, so that a tap's
-// sound starts with it; on the silent drivers as the music's device is.
-#ifdef __EMSCRIPTEN__
+// Where the driver offers one output device only (a browser, every driver
+// of SDL's phone port, SDL's dummy and disk drivers), the effects share the
+// music's device, as SDL_mixer's channels: where it is heard at 44.1 kHz
+// in 46 ms buffers, so that a tap's sound starts with it; on the silent
+// drivers as the music's own device is.
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
 constexpr int kSharedRate = 44100;
 constexpr int kSharedFrames = 2048;
 #else
@@ -55,7 +56,7 @@ constexpr int kSharedFrames = 4096;
 #endif
 
 bool oneOutputOnly() {
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
     return true;
 #else
     const char* driver = SDL_GetCurrentAudioDriver();
