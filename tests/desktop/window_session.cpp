@@ -22,22 +22,16 @@
 #include "eng/Engine.h"
 #include "eng/ScreenNotes.h"
 #include "support/Children.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string makeDir() {
-    std::string dir = (fs::temp_directory_path() / "brainvale-session-XXXXXX").string();
-    if (!mkdtemp(dir.data())) std::abort();
-    return dir;
-}
+using testfiles::read;
 
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+std::string makeDir() {
+    return testfiles::makeDir("session");
 }
 
 std::vector<std::string> shown(const eng::ScreenNotes& notes) {

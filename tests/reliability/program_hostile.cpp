@@ -22,28 +22,15 @@
 #include <vector>
 
 #include "support/Children.h"
+#include "support/Files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string makeDir(const char* what) {
-    std::string dir =
-        (fs::temp_directory_path() / (std::string("brainvale-") + what + "-XXXXXX")).string();
-    if (!mkdtemp(dir.data())) std::abort();
-    return dir;
-}
-
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+using testfiles::makeDir;
+using testfiles::read;
+using testfiles::write;
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> out;

@@ -24,18 +24,20 @@
 
 #include "eng/Settings.h"
 #include "support/Children.h"
+#include "support/Files.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testfiles::read;
+using testfiles::write;
+
 const std::string kHeader = "hostile-settings 1";
 
 std::string makeDir() {
-    std::string dir = (fs::temp_directory_path() / "brainvale-hostile-XXXXXX").string();
-    if (!mkdtemp(dir.data())) std::abort();
-    return dir;
+    return testfiles::makeDir("hostile");
 }
 
 std::string saveOf(int level) {
@@ -43,17 +45,6 @@ std::string saveOf(int level) {
     v["vzq"].type = eng::Settings::Value::Type::Int;
     v["vzq"].i = level;
     return eng::Settings::serialize(v, kHeader);
-}
-
-void write(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 // What a path is, without following a link: the thing a flush must leave
