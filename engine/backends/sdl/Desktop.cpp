@@ -720,12 +720,8 @@ private:
         View* v = d_->getView();
         if (v->getFrameSize().width == px.width && v->getFrameSize().height == px.height) return;
         v->setFrameSize(px);
-        if (opts_.onResize) {
-            opts_.onResize(px);
-        } else {
-            Size ds = v->getDesignResolutionSize();
-            v->setDesignResolutionSize(ds.width, ds.height, v->getFitPolicy());
-        }
+        // The view fits its design to the new frame by itself.
+        if (opts_.onResize) opts_.onResize(px);
         if (recorder_) recorder_->resized(px);
     }
 

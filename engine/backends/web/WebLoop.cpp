@@ -233,12 +233,8 @@ private:
         View* v = Director::getInstance()->getView();
         if (px.width <= 0 || px.height <= 0 || px == v->getFrameSize()) return;
         v->setFrameSize(px);
-        if (opts_.onResize) {
-            opts_.onResize(px);
-        } else {
-            Size ds = v->getDesignResolutionSize();
-            v->setDesignResolutionSize(ds.width, ds.height, v->getFitPolicy());
-        }
+        // The view fits its design to the new frame by itself.
+        if (opts_.onResize) opts_.onResize(px);
         Director::getInstance()->setNeedsRedraw();
     }
 
