@@ -400,7 +400,8 @@ public:
           windowRenderer_(canvas_ ? nullptr : std::make_unique<SdlRenderer>(window.sdlr)),
           renderer_(canvas_ ? canvas_->renderer() : *windowRenderer_),
           runtime_(opts.config, *platform_, frameSize(), opts.assetRoot),
-          recorder_(opts.recorder) {
+          recorder_(opts.recorder),
+          displayWait_(window.win) {
         setIcon(window.win, opts.iconPath);
         if (auto full = opts.noteFont.empty() ? std::nullopt : Assets::resolve(opts.noteFont))
             noteFont_ = *full;
@@ -433,10 +434,11 @@ public:
     void run() {
         drawNotesOver();
         // A task posted from another thread wakes the loop.
-        d_->setWakeUp([] {
+        d_->setWakeUp([this] {
             SDL_Event wake{};
             wake.type = kWakeEvent;
             SDL_PushEvent(&wake);
+            displayWait_.wake();
         });
         for (;;) {
             double interval = d_->getAnimationInterval();
@@ -537,9 +539,12 @@ private:
     // reaches the game into the queue. True when something is to show at
     // once.
     bool readEvents(int waitMs, bool& quit) {
+        if (waitMs != 0 && !waitQuietly(waitMs)) return false;
         bool handled = false;
         SDL_Event e;
         int got = waitMs != 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
+        lastPump_ = SDL_GetTicks64();
+        if (got) lastEvent_ = lastPump_;
         for (; got && !quit; got = SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) {
                 quit = true;
@@ -577,6 +582,26 @@ private:
             }
         }
         return handled;
+    }
+
+    // A still screen's wait, on the X connection itself rather than in
+    // SDL's event pump; false when nothing came in `waitMs`, which is then
+    // what is left of it for SDL to wait. SDL still pumps once a second
+    // (its screensaver reset, a signal's quit that came outside the wait)
+    // and for half a second after any event (a focus change it settles
+    // 200 ms late).
+    bool waitQuietly(int& waitMs) {
+        if (!displayWait_.usable() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+        const Uint64 now = SDL_GetTicks64();
+        const Uint64 pumpBy = lastPump_ + 1000;
+        if (now >= pumpBy || now < lastEvent_ + 500) return true;
+        // A wait that reaches the pump's time is SDL's whole.
+        if (waitMs >= 0 && now + static_cast<Uint64>(waitMs) >= pumpBy) return true;
+        if (displayWait_.wait(waitMs >= 0 ? waitMs : static_cast<int>(pumpBy - now))) {
+            waitMs = 0;  // take it at once
+            return true;
+        }
+        return waitMs < 0;  // a wait without end goes on in SDL's
     }
 
     // Whole frames for the time gone by; a long stall (a dragged window, a
@@ -743,8 +768,11 @@ private:
     std::deque<SDL_Event> queued_;
 
     Uint64 lastTick_ = 0;
-    double due_ = 0;   // seconds after lastTick_: the next tick of the grid
-    double wake_ = 0;  // seconds after lastTick_: the tick slept until
+    DisplayWait displayWait_;
+    Uint64 lastPump_ = 0;   // SDL_GetTicks64 of SDL's last event pump
+    Uint64 lastEvent_ = 0;  // ... and of the last that brought an event
+    double due_ = 0;        // seconds after lastTick_: the next tick of the grid
+    double wake_ = 0;       // seconds after lastTick_: the tick slept until
     long long framesRun_ = 0;
     double dropped_ = 0;  // seconds a recorded session fell behind and let go
 };

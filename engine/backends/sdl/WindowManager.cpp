@@ -7,8 +7,17 @@
 #include <initializer_list>
 
 #if defined(ENG_X11)
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
+
+#if defined(ENG_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>  // the output buffer, to flush only when it holds something
 #endif
 
 namespace eng {
@@ -62,5 +71,48 @@ bool withoutGpu(SDL_Window* win) {
     return false;
 #endif
 }
+
+#if defined(ENG_X11) && defined(SDL_VIDEO_DRIVER_X11)
+
+DisplayWait::DisplayWait(SDL_Window* win) {
+    Display* x = xDisplay(win);
+    if (!x) return;
+    display_ = x;
+    displayFd_ = ConnectionNumber(x);
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+}
+
+DisplayWait::~DisplayWait() {
+    if (wakeFd_ >= 0) ::close(wakeFd_);
+}
+
+bool DisplayWait::wait(int ms) {
+    auto* x = static_cast<Display*>(display_);
+    if (XEventsQueued(x, QueuedAlready) > 0) return true;
+    // What SDL left unsent; XFlush also reads the connection, so only then.
+    if (x->bufptr != x->buffer) XFlush(x);
+    pollfd fds[2] = {{displayFd_, POLLIN, 0}, {wakeFd_, POLLIN, 0}};
+    if (::poll(fds, 2, ms) == 0) return false;
+    std::uint64_t woken = 0;
+    if (fds[1].revents & POLLIN) (void)!::read(wakeFd_, &woken, sizeof woken);
+    return true;  // input, a wake, or a signal (EINTR), which SDL's pump turns into a quit
+}
+
+void DisplayWait::wake() {
+    if (wakeFd_ < 0) return;
+    const std::uint64_t one = 1;
+    (void)!::write(wakeFd_, &one, sizeof one);
+}
+
+#else
+
+DisplayWait::DisplayWait(SDL_Window*) {}
+DisplayWait::~DisplayWait() = default;
+bool DisplayWait::wait(int) {
+    return true;
+}
+void DisplayWait::wake() {}
+
+#endif
 
 }  // namespace eng
