@@ -1,6 +1,7 @@
 // The audio on SDL's dummy driver: music and effects play, missing files
 // are silent with one log line each, the effects sound as SDL_mixer mixes
 // them and the music plays as decoded.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -298,6 +299,94 @@ TEST(SdlAudioPlayer, TheMusicPlaysAsDecoded) {
     audio.stopBackgroundMusic();
     ASSERT_GE(decoded->data.size(), want);
     EXPECT_TRUE(std::equal(played.begin(), played.end(), decoded->data.begin()));
+}
+
+// What the mixer hands the device once the music sounds: `n` bytes from the
+// first buffer that is not silent.
+class MusicCapture {
+public:
+    explicit MusicCapture(size_t n) : n_(n) { Mix_SetPostMix(&MusicCapture::take, this); }
+    ~MusicCapture() { Mix_SetPostMix(nullptr, nullptr); }
+    std::vector<uint8_t> waitForAll() {
+        for (int i = 0; i < 1000 * BRAINVALE_TEST_SLOWDOWN; ++i) {
+            {
+                std::lock_guard<std::mutex> lock(m_);
+                if (bytes_.size() >= n_) return bytes_;
+            }
+            SDL_Delay(10);
+        }
+        std::lock_guard<std::mutex> lock(m_);
+        return bytes_;
+    }
+
+private:
+    static void take(void* self, Uint8* out, int len) {
+        auto* c = static_cast<MusicCapture*>(self);
+        std::lock_guard<std::mutex> lock(c->m_);
+        if (c->bytes_.empty() && std::all_of(out, out + len, [](Uint8 b) { return b == 0; }))
+            return;
+        const size_t take = std::min(static_cast<size_t>(len), c->n_ - c->bytes_.size());
+        c->bytes_.insert(c->bytes_.end(), out, out + take);
+    }
+    const size_t n_;
+    std::mutex m_;
+    std::vector<uint8_t> bytes_;
+};
+
+// The track, decoded whole in memory, plays as SDL_mixer streaming the MP3
+// plays it, from its start to its end, and then loops without a gap, each
+// time as the first. (SDL_mixer's own second pass differs from its first in
+// a few samples by one step: its decoder's state after the rewind.) SDL's
+// disk driver without its delay plays the 40 s at once.
+TEST(SdlAudioPlayer, TheDecodedTrackPlaysAsTheMixerStreamsTheMp3AndLoopsWithoutAGap) {
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    Assets::setRoot(BRAINVALE_ASSET_DIR);
+    const size_t want = 22050u * 4u * 40u;  // 16-bit stereo, past the 32 s track's end
+    std::vector<uint8_t> ours, theirs;
+    size_t track = 0;  // its bytes at the device's format
+    {
+        SdlAudio audio;
+        ASSERT_TRUE(audio.musicDeviceOpen());
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        SDL_AudioSpec spec{};
+        spec.freq = rate;
+        spec.format = format;
+        spec.channels = static_cast<Uint8>(channels);
+        auto decoded = loadSound(asset("raw/music.mp3"), spec);
+        ASSERT_TRUE(decoded);
+        track = decoded->data.size();
+        {
+            MusicCapture capture(want);
+            audio.playBackgroundMusic("raw/music.mp3", true);
+            ours = capture.waitForAll();
+        }
+        audio.stopBackgroundMusic(true);
+        Mix_Music* mp3 = Mix_LoadMUS(asset("raw/music.mp3").c_str());
+        ASSERT_NE(mp3, nullptr) << Mix_GetError();
+        {
+            MusicCapture capture(track);
+            Mix_PlayMusic(mp3, -1);
+            theirs = capture.waitForAll();
+        }
+        Mix_HaltMusic();
+        Mix_FreeMusic(mp3);
+    }
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    ::unsetenv("SDL_DISKAUDIODELAY");
+    ASSERT_EQ(ours.size(), want);
+    ASSERT_EQ(theirs.size(), track);
+    ASSERT_LT(track, want);
+    auto sameUntil = [](const uint8_t* a, const uint8_t* b, size_t n) {
+        return static_cast<size_t>(std::mismatch(a, a + n, b).first - a);
+    };
+    EXPECT_EQ(sameUntil(ours.data(), theirs.data(), track), track) << "the first pass differs";
+    const size_t again = want - track;
+    EXPECT_EQ(sameUntil(ours.data() + track, ours.data(), again), again)
+        << "the second pass is not the first";
 }
 
 // Where the driver refuses a second output device (as SDL's dummy does),

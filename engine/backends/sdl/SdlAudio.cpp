@@ -118,9 +118,7 @@ void SdlAudio::closeMixer() {
     if (!mixOpen_) return;
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    if (music_) Mix_FreeMusic(music_);
-    music_ = nullptr;
-    musicPath_.clear();
+    freeMusic();
     Mix_CloseAudio();
     mixOpen_ = false;
 }
@@ -136,12 +134,8 @@ void SdlAudio::playBackgroundMusic(const std::string& relPath, bool loop) {
     // are built.
     if (music_ && musicPath_ == relPath && Mix_PlayingMusic()) return;
     if (!music_ || musicPath_ != relPath) {
-        if (music_) {
-            Mix_HaltMusic();
-            Mix_FreeMusic(music_);
-        }
-        music_ = nullptr;
-        musicPath_.clear();
+        Mix_HaltMusic();
+        freeMusic();
         auto full = Assets::resolve(relPath);
         if (!full) return;  // refused: Assets logged it
 #ifndef __EMSCRIPTEN__
@@ -159,7 +153,7 @@ void SdlAudio::playBackgroundMusic(const std::string& relPath, bool loop) {
         }
 #endif
         if (!mixOpen_) return;
-        music_ = Mix_LoadMUS(full->c_str());
+        music_ = loadMusic(*full);
         if (!music_) {
             missing(relPath, "music");
             return;
@@ -178,11 +172,31 @@ void SdlAudio::stopBackgroundMusic(bool releaseData) {
     // Kept open: some drivers wait for two buffers to play out as they
     // close, a freeze at the tap that turns the music off.
     Mix_HaltMusic();
-    if (releaseData && music_) {
-        Mix_FreeMusic(music_);
-        music_ = nullptr;
-        musicPath_.clear();
+    if (releaseData) freeMusic();
+}
+
+// An MP3 track is decoded once, whole, into a WAV in memory, which
+// SDL_mixer plays as it plays a WAV file (the same samples, loops and
+// seeking): the audio thread then does not decode it buffer by buffer, most
+// of its work on a still screen. The game's 32 s track: 1.4 MB, 6 ms here.
+Mix_Music* SdlAudio::loadMusic(const std::string& path) {
+#ifndef __EMSCRIPTEN__  // the browser's download is what counts there
+    if (auto wav = mp3AsWav(path)) {
+        musicWav_ = std::move(*wav);
+        SDL_RWops* rw = SDL_RWFromConstMem(musicWav_.data(), static_cast<int>(musicWav_.size()));
+        if (Mix_Music* m = Mix_LoadMUS_RW(rw, 1)) return m;
+        musicWav_.clear();
     }
+#endif
+    return Mix_LoadMUS(path.c_str());
+}
+
+void SdlAudio::freeMusic() {
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicWav_.clear();
+    musicWav_.shrink_to_fit();
+    musicPath_.clear();
 }
 
 bool SdlAudio::isBackgroundMusicPlaying() const {

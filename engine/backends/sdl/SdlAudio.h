@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "eng/Audio.h"
 #ifndef __EMSCRIPTEN__
@@ -47,12 +48,15 @@ private:
     bool openMixer(int rate, int frames, bool say = true);
     void closeMixer();
     void shareOneDevice();  // the effects on the music's device from now on
+    Mix_Music* loadMusic(const std::string& path);
+    void freeMusic();
 
     bool ready_ = false;   // the audio subsystem is up
     bool shared_ = false;  // the effects play on the music's device
     bool mixOpen_ = false;
     bool mixFailed_ = false;  // said once
     Mix_Music* music_ = nullptr;
+    std::vector<uint8_t> musicWav_;  // what music_ plays, for a decoded track
     std::string musicPath_;
     int mixRate_ = 0;
     std::set<std::string> reported_;

@@ -92,6 +92,35 @@ std::optional<int> audioFileRate(const std::string& path) {
     return static_cast<int>(rate);
 }
 
+std::optional<std::vector<uint8_t>> mp3AsWav(const std::string& path) {
+    Pcm pcm;
+    if (isWav(path) || !readMp3(path, pcm)) return std::nullopt;
+    const auto bytes = static_cast<uint32_t>(pcm.data.size());
+    const auto channels = static_cast<uint16_t>(pcm.channels);
+    const auto rate = static_cast<uint32_t>(pcm.rate);
+    std::vector<uint8_t> wav;
+    wav.reserve(44 + pcm.data.size());
+    auto text = [&](const char* four) { wav.insert(wav.end(), four, four + 4); };
+    auto le = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    text("RIFF");
+    le(36 + bytes, 4);
+    text("WAVE");
+    text("fmt ");
+    le(16, 4);
+    le(1, 2);  // PCM
+    le(channels, 2);
+    le(rate, 4);
+    le(rate * channels * 2, 4);
+    le(channels * 2u, 2);
+    le(16, 2);
+    text("data");
+    le(bytes, 4);
+    wav.insert(wav.end(), pcm.data.begin(), pcm.data.end());
+    return wav;
+}
+
 std::optional<EffectSound> loadEffect(const std::string& path) {
     return loadSound(path, EffectDevice::spec());
 }

@@ -30,6 +30,11 @@ std::optional<EffectSound> loadSound(const std::string& path, const SDL_AudioSpe
 // The sample rate of a WAV or MP3 file, from its header.
 std::optional<int> audioFileRate(const std::string& path);
 
+// An MP3 file decoded whole into the bytes of a WAV file (16-bit, at its
+// own rate and channels); nullopt for a WAV or a file that cannot be
+// decoded.
+std::optional<std::vector<uint8_t>> mp3AsWav(const std::string& path);
+
 class EffectDevice {
 public:
     // 44.1 kHz stereo 16-bit in 1024-frame buffers: 23 ms a buffer, so a
