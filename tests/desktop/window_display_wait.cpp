@@ -23,7 +23,7 @@ TEST(DisplayWait, SleepsThroughNothingAndEndsForWhatSdlsWaitEndsFor) {
     const std::string display = xserver::display();
     ASSERT_FALSE(display.empty());
     ::setenv("DISPLAY", display.c_str(), 1);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);  // over the tests' dummy driver
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     SDL_Window* win = SDL_CreateWindow("wait", 0, 0, 64, 64, SDL_WINDOW_HIDDEN);
     ASSERT_NE(win, nullptr) << SDL_GetError();

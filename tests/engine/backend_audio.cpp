@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -339,7 +341,10 @@ private:
 // a few samples by one step: its decoder's state after the rewind.) SDL's
 // disk driver without its delay plays the 40 s at once.
 TEST(SdlAudioPlayer, TheDecodedTrackPlaysAsTheMixerStreamsTheMp3AndLoopsWithoutAGap) {
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "disk");
+    // Over the environment's driver (a hint would not be).
+    const char* driverBefore = std::getenv("SDL_AUDIODRIVER");
+    const std::string before = driverBefore ? driverBefore : "";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
     ::setenv("SDL_DISKAUDIODELAY", "0", 1);
     Assets::setRoot(BRAINVALE_ASSET_DIR);
@@ -377,6 +382,10 @@ TEST(SdlAudioPlayer, TheDecodedTrackPlaysAsTheMixerStreamsTheMp3AndLoopsWithoutA
     }
     ::unsetenv("SDL_DISKAUDIOFILE");
     ::unsetenv("SDL_DISKAUDIODELAY");
+    if (driverBefore)
+        ::setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    else
+        ::unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(ours.size(), want);
     ASSERT_EQ(theirs.size(), track);
     ASSERT_LT(track, want);
