@@ -34,8 +34,9 @@ public:
     void wake();
 
 private:
-    void* display_ = nullptr;  // Xlib's Display, kept out of this header
-    int displayFd_ = -1;
+    // Unused where the window is never on X11 (the browser).
+    [[maybe_unused]] void* display_ = nullptr;  // Xlib's Display, kept out of this header
+    [[maybe_unused]] int displayFd_ = -1;
     int wakeFd_ = -1;
 };
 
