@@ -585,11 +585,12 @@ private:
     }
 
     // A still screen's wait, on the X connection itself rather than in
-    // SDL's event pump; false when nothing came in `waitMs`, which is then
-    // what is left of it for SDL to wait. SDL still pumps once a second
-    // (its screensaver reset, a signal's quit that came outside the wait)
-    // and for half a second after any event (a focus change it settles
-    // 200 ms late).
+    // SDL's event pump. False when nothing came within `waitMs`: the tick
+    // is due and SDL is not called. True when SDL takes over: at once
+    // (`waitMs` set to 0) when something came, else for the whole wait.
+    // SDL still pumps once a second (its screensaver reset, a signal's quit
+    // that came outside the wait) and for half a second after any event (a
+    // focus change it settles 200 ms late).
     bool waitQuietly(int& waitMs) {
         if (!displayWait_.usable() || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
         const Uint64 now = SDL_GetTicks64();
