@@ -396,6 +396,11 @@ TEST(SdlAudioPlayer, TheDecodedTrackPlaysAsTheMixerStreamsTheMp3AndLoopsWithoutA
     const size_t again = want - track;
     EXPECT_EQ(sameUntil(ours.data() + track, ours.data(), again), again)
         << "the second pass is not the first";
+
+    // Only a track that fits its limit is decoded whole (the mono track is
+    // half its stereo bytes); a longer one streams.
+    EXPECT_TRUE(mp3AsWav(asset("raw/music.mp3"), track / 2));
+    EXPECT_FALSE(mp3AsWav(asset("raw/music.mp3"), track / 2 - 1));
 }
 
 // Where the driver refuses a second output device (as SDL's dummy does),

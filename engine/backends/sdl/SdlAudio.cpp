@@ -179,9 +179,11 @@ void SdlAudio::stopBackgroundMusic(bool releaseData) {
 // SDL_mixer plays as it plays a WAV file (the same samples, loops and
 // seeking): the audio thread then does not decode it buffer by buffer, most
 // of its work on a still screen. The game's 32 s track: 1.4 MB, 6 ms here.
+// A track longer than six minutes or so is streamed as before.
 Mix_Music* SdlAudio::loadMusic(const std::string& path) {
 #ifndef __EMSCRIPTEN__  // the browser's download is what counts there
-    if (auto wav = mp3AsWav(path)) {
+    constexpr size_t kMostDecoded = 16u << 20;
+    if (auto wav = mp3AsWav(path, kMostDecoded)) {
         musicWav_ = std::move(*wav);
         SDL_RWops* rw = SDL_RWFromConstMem(musicWav_.data(), static_cast<int>(musicWav_.size()));
         if (Mix_Music* m = Mix_LoadMUS_RW(rw, 1)) return m;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -46,7 +47,8 @@ Mp3 openMp3(const std::string& path, long& rate, int& channels) {
     return h;
 }
 
-bool readMp3(const std::string& path, Pcm& pcm) {
+// Fails past `limit` bytes decoded.
+bool readMp3(const std::string& path, Pcm& pcm, size_t limit = SIZE_MAX) {
     long rate = 0;
     int channels = 0;
     Mp3 h = openMp3(path, rate, channels);
@@ -59,6 +61,7 @@ bool readMp3(const std::string& path, Pcm& pcm) {
         size_t got = 0;
         int rc = mpg123_read(h.get(), buf, sizeof buf, &got);
         pcm.data.insert(pcm.data.end(), buf, buf + got);
+        if (pcm.data.size() > limit) return false;
         if (rc == MPG123_DONE) break;
         if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) return false;
     }
@@ -92,9 +95,9 @@ std::optional<int> audioFileRate(const std::string& path) {
     return static_cast<int>(rate);
 }
 
-std::optional<std::vector<uint8_t>> mp3AsWav(const std::string& path) {
+std::optional<std::vector<uint8_t>> mp3AsWav(const std::string& path, size_t limit) {
     Pcm pcm;
-    if (isWav(path) || !readMp3(path, pcm)) return std::nullopt;
+    if (isWav(path) || !readMp3(path, pcm, limit)) return std::nullopt;
     const auto bytes = static_cast<uint32_t>(pcm.data.size());
     const auto channels = static_cast<uint16_t>(pcm.channels);
     const auto rate = static_cast<uint32_t>(pcm.rate);

@@ -31,9 +31,9 @@ std::optional<EffectSound> loadSound(const std::string& path, const SDL_AudioSpe
 std::optional<int> audioFileRate(const std::string& path);
 
 // An MP3 file decoded whole into the bytes of a WAV file (16-bit, at its
-// own rate and channels); nullopt for a WAV or a file that cannot be
-// decoded.
-std::optional<std::vector<uint8_t>> mp3AsWav(const std::string& path);
+// own rate and channels); nullopt for a WAV, a file that cannot be decoded
+// or one whose samples come to more than `limit` bytes.
+std::optional<std::vector<uint8_t>> mp3AsWav(const std::string& path, size_t limit);
 
 class EffectDevice {
 public:
