@@ -1,4 +1,4 @@
-// What the window's desktop offers it.
+// What the window's desktop offers it, and a wait on its X connection.
 #pragma once
 
 #include <SDL.h>
