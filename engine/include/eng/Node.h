@@ -160,6 +160,7 @@ protected:
 
 private:
     void sortChildrenIfNeeded() const;
+    void transformChanged();  // after a field of the transform changed
 
     Node* parent_ = nullptr;
     mutable std::vector<RefPtr<Node>> children_;

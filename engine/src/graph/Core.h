@@ -64,6 +64,14 @@ inline void graphChanged() {
     ++graphEpoch;
     drawChanged();
 }
+// Sets `field` to `value`; true when that changed it (and the setter then
+// says what changed).
+template <class T>
+bool assign(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
 // Labels warn once per missing font; a director reset forgets that.
 void forgetWarnedFonts();
 }  // namespace detail

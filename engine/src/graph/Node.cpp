@@ -150,63 +150,44 @@ Scene* Node::getScene() const {
 
 // --- transform and look -----------------------------------------------------
 
-void Node::setPosition(const Vec2& p) {
-    if (p == position_) return;
-    position_ = p;
+void Node::transformChanged() {
     transformDirty_ = true;
     detail::drawChanged();
+}
+
+void Node::setPosition(const Vec2& p) {
+    if (detail::assign(position_, p)) transformChanged();
 }
 
 void Node::setAnchorPoint(const Vec2& a) {
-    if (a == anchor_) return;
-    anchor_ = a;
-    transformDirty_ = true;
-    detail::drawChanged();
+    if (detail::assign(anchor_, a)) transformChanged();
 }
 
 void Node::setContentSize(const Size& s) {
-    if (s == contentSize_) return;
-    contentSize_ = s;
-    transformDirty_ = true;
-    detail::drawChanged();
+    if (detail::assign(contentSize_, s)) transformChanged();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
-    if (ignore == ignoreAnchor_) return;
-    ignoreAnchor_ = ignore;
-    transformDirty_ = true;
-    detail::drawChanged();
+    if (detail::assign(ignoreAnchor_, ignore)) transformChanged();
 }
 
 void Node::setScale(float s) {
     if (s == scaleX_ && s == scaleY_) return;
     scaleX_ = scaleY_ = s;
-    transformDirty_ = true;
-    detail::drawChanged();
+    transformChanged();
 }
 void Node::setScaleX(float s) {
-    if (s == scaleX_) return;
-    scaleX_ = s;
-    transformDirty_ = true;
-    detail::drawChanged();
+    if (detail::assign(scaleX_, s)) transformChanged();
 }
 void Node::setScaleY(float s) {
-    if (s == scaleY_) return;
-    scaleY_ = s;
-    transformDirty_ = true;
-    detail::drawChanged();
+    if (detail::assign(scaleY_, s)) transformChanged();
 }
 void Node::setRotation(float degreesClockwise) {
-    if (degreesClockwise == rotation_) return;
-    rotation_ = degreesClockwise;
-    transformDirty_ = true;
-    detail::drawChanged();
+    if (detail::assign(rotation_, degreesClockwise)) transformChanged();
 }
 
 void Node::setOpacity(uint8_t o) {
-    if (o == opacity_) return;
-    opacity_ = o;
-    detail::drawChanged();
+    if (detail::assign(opacity_, o)) detail::drawChanged();
 }
 
 uint8_t Node::getDisplayedOpacity() const {
@@ -216,21 +197,15 @@ uint8_t Node::getDisplayedOpacity() const {
 }
 
 void Node::setColor(const Color3& c) {
-    if (c == color_) return;
-    color_ = c;
-    detail::drawChanged();
+    if (detail::assign(color_, c)) detail::drawChanged();
 }
 
 void Node::setVisible(bool v) {
-    if (v == visible_) return;
-    visible_ = v;
-    detail::graphChanged();
+    if (detail::assign(visible_, v)) detail::graphChanged();
 }
 
 void Node::setClipsChildren(bool clips) {
-    if (clips == clipsChildren_) return;
-    clipsChildren_ = clips;
-    detail::graphChanged();
+    if (detail::assign(clipsChildren_, clips)) detail::graphChanged();
 }
 
 bool Node::isVisibleInTree() const {

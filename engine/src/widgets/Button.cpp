@@ -34,15 +34,11 @@ bool Button::initWithImages(const std::string& normal, const std::string& presse
 }
 
 void Button::setEnabled(bool e) {
-    if (e == enabled_) return;
-    enabled_ = e;
-    detail::drawChanged();
+    if (detail::assign(enabled_, e)) detail::drawChanged();
 }
 
 void Button::setHighlighted(bool h) {
-    if (h == highlighted_) return;
-    highlighted_ = h;
-    detail::drawChanged();
+    if (detail::assign(highlighted_, h)) detail::drawChanged();
 }
 
 void Button::deliver(TouchPhase phase) {
