@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -119,10 +120,16 @@ TEST(SdlAudioPlayer, PlaysAndStopsAndIsSilentForMissingFiles) {
     EXPECT_EQ(lines.size(), 2u);
 }
 
-// What the mixer hands the device, from the buffer after arm().
+// What the mixer hands the device: every buffer, or from the first that is
+// not silent; at most `most` bytes (SDL's disk driver without its delay
+// mixes as fast as it can).
 class MixCapture {
 public:
-    MixCapture() { Mix_SetPostMix(&MixCapture::take, this); }
+    enum class From { Start, Sound };
+    explicit MixCapture(From from = From::Start, size_t most = SIZE_MAX)
+        : from_(from), most_(most) {
+        Mix_SetPostMix(&MixCapture::take, this);
+    }
     ~MixCapture() { Mix_SetPostMix(nullptr, nullptr); }
     std::vector<uint8_t> bytes() {
         std::lock_guard<std::mutex> lock(m_);
@@ -142,10 +149,49 @@ private:
     static void take(void* self, Uint8* out, int len) {
         auto* c = static_cast<MixCapture*>(self);
         std::lock_guard<std::mutex> lock(c->m_);
-        c->bytes_.insert(c->bytes_.end(), out, out + len);
+        if (c->from_ == From::Sound && c->bytes_.empty() &&
+            std::all_of(out, out + len, [](Uint8 b) { return b == 0; }))
+            return;
+        const size_t take = std::min(static_cast<size_t>(len), c->most_ - c->bytes_.size());
+        c->bytes_.insert(c->bytes_.end(), out, out + take);
     }
+    const From from_;
+    const size_t most_;
     std::mutex m_;
     std::vector<uint8_t> bytes_;
+};
+
+// The format the mixer's device was opened at.
+SDL_AudioSpec mixerSpec() {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    SDL_AudioSpec spec{};
+    if (Mix_QuerySpec(&rate, &format, &channels) != 1) return spec;
+    spec.freq = rate;
+    spec.format = format;
+    spec.channels = static_cast<Uint8>(channels);
+    return spec;
+}
+
+// An environment variable set for a scope, over what the environment had.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* was = std::getenv(name)) before_ = was;
+        ::setenv(name, value, 1);
+    }
+    ~ScopedEnv() {
+        if (before_)
+            ::setenv(name_, before_->c_str(), 1);
+        else
+            ::unsetenv(name_);
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> before_;
 };
 
 // The first byte of the first buffer of `len` bytes that is not silent.
@@ -277,14 +323,8 @@ TEST(SdlAudioPlayer, TheMusicPlaysAsDecoded) {
     ASSERT_EQ(audioFileRate(music), 22050);
     Assets::setRoot(BRAINVALE_ASSET_DIR);
     SdlAudio audio;
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-    EXPECT_EQ(rate, 22050);
-    SDL_AudioSpec spec{};
-    spec.freq = rate;
-    spec.format = format;
-    spec.channels = static_cast<Uint8>(channels);
+    const SDL_AudioSpec spec = mixerSpec();
+    EXPECT_EQ(spec.freq, 22050);
     auto decoded = loadSound(music, spec);
     ASSERT_TRUE(decoded);
     const size_t len = 4096u * 4u, want = 3 * len;
@@ -303,38 +343,6 @@ TEST(SdlAudioPlayer, TheMusicPlaysAsDecoded) {
     EXPECT_TRUE(std::equal(played.begin(), played.end(), decoded->data.begin()));
 }
 
-// What the mixer hands the device once the music sounds: `n` bytes from the
-// first buffer that is not silent.
-class MusicCapture {
-public:
-    explicit MusicCapture(size_t n) : n_(n) { Mix_SetPostMix(&MusicCapture::take, this); }
-    ~MusicCapture() { Mix_SetPostMix(nullptr, nullptr); }
-    std::vector<uint8_t> waitForAll() {
-        for (int i = 0; i < 1000 * BRAINVALE_TEST_SLOWDOWN; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(m_);
-                if (bytes_.size() >= n_) return bytes_;
-            }
-            SDL_Delay(10);
-        }
-        std::lock_guard<std::mutex> lock(m_);
-        return bytes_;
-    }
-
-private:
-    static void take(void* self, Uint8* out, int len) {
-        auto* c = static_cast<MusicCapture*>(self);
-        std::lock_guard<std::mutex> lock(c->m_);
-        if (c->bytes_.empty() && std::all_of(out, out + len, [](Uint8 b) { return b == 0; }))
-            return;
-        const size_t take = std::min(static_cast<size_t>(len), c->n_ - c->bytes_.size());
-        c->bytes_.insert(c->bytes_.end(), out, out + take);
-    }
-    const size_t n_;
-    std::mutex m_;
-    std::vector<uint8_t> bytes_;
-};
-
 // The track, decoded whole in memory, plays as SDL_mixer streaming the MP3
 // plays it, from its start to its end, and then loops without a gap, each
 // time as the first. (SDL_mixer's own second pass differs from its first in
@@ -342,11 +350,8 @@ private:
 // disk driver without its delay plays the 40 s at once.
 TEST(SdlAudioPlayer, TheDecodedTrackPlaysAsTheMixerStreamsTheMp3AndLoopsWithoutAGap) {
     // Over the environment's driver (a hint would not be).
-    const char* driverBefore = std::getenv("SDL_AUDIODRIVER");
-    const std::string before = driverBefore ? driverBefore : "";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    ::setenv("SDL_DISKAUDIODELAY", "0", 1);
+    const ScopedEnv driver("SDL_AUDIODRIVER", "disk"), file("SDL_DISKAUDIOFILE", "/dev/null"),
+        delay("SDL_DISKAUDIODELAY", "0");
     Assets::setRoot(BRAINVALE_ASSET_DIR);
     const size_t want = 22050u * 4u * 40u;  // 16-bit stereo, past the 32 s track's end
     std::vector<uint8_t> ours, theirs;
@@ -354,38 +359,25 @@ TEST(SdlAudioPlayer, TheDecodedTrackPlaysAsTheMixerStreamsTheMp3AndLoopsWithoutA
     {
         SdlAudio audio;
         ASSERT_TRUE(audio.musicDeviceOpen());
-        int rate = 0, channels = 0;
-        Uint16 format = 0;
-        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
-        SDL_AudioSpec spec{};
-        spec.freq = rate;
-        spec.format = format;
-        spec.channels = static_cast<Uint8>(channels);
-        auto decoded = loadSound(asset("raw/music.mp3"), spec);
+        auto decoded = loadSound(asset("raw/music.mp3"), mixerSpec());
         ASSERT_TRUE(decoded);
         track = decoded->data.size();
         {
-            MusicCapture capture(want);
+            MixCapture capture(MixCapture::From::Sound, want);
             audio.playBackgroundMusic("raw/music.mp3", true);
-            ours = capture.waitForAll();
+            ours = capture.waitFor(want);
         }
         audio.stopBackgroundMusic(true);
         Mix_Music* mp3 = Mix_LoadMUS(asset("raw/music.mp3").c_str());
         ASSERT_NE(mp3, nullptr) << Mix_GetError();
         {
-            MusicCapture capture(track);
+            MixCapture capture(MixCapture::From::Sound, track);
             Mix_PlayMusic(mp3, -1);
-            theirs = capture.waitForAll();
+            theirs = capture.waitFor(track);
         }
         Mix_HaltMusic();
         Mix_FreeMusic(mp3);
     }
-    ::unsetenv("SDL_DISKAUDIOFILE");
-    ::unsetenv("SDL_DISKAUDIODELAY");
-    if (driverBefore)
-        ::setenv("SDL_AUDIODRIVER", before.c_str(), 1);
-    else
-        ::unsetenv("SDL_AUDIODRIVER");
     ASSERT_EQ(ours.size(), want);
     ASSERT_EQ(theirs.size(), track);
     ASSERT_LT(track, want);
